@@ -1,0 +1,214 @@
+#include "Assembly_run.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "Error_catalogue.h"
+
+namespace {
+
+std::int64_t hundredths_now() {
+  using namespace std::chrono;
+  return duration_cast<duration<std::int64_t, std::centi>>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The general number format: shortest form, at most 15 significant digits.
+std::string seconds_text(std::int64_t hundredths) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15Lg", static_cast<long double>(hundredths) * 0.01L);
+  return std::string(text) + " seconds";
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+constexpr std::string_view no_code_field = "              ";
+constexpr std::string_view continuation = "\n                 ";
+
+}  // namespace
+
+assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
+                           summary_interface& summary)
+    : summary_(summary),
+      object_file_(summary),
+      errors_(object_file_, listing_, summary, line_count_),
+      labels_(errors_),
+      line_assembler_({directory, state_, labels_, errors_, object_file_, listing_, summary}) {}
+
+void assembly_run::assemble(const std::string& source_file_name, const std::string& source_directory,
+                            const std::string& output_directory) {
+  try {
+    run(source_file_name, source_directory, output_directory);
+  } catch (const fatal_error&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw fatal_error(0, e.what());
+  }
+}
+
+void assembly_run::refuse_to_overwrite_source(const std::string& source_file_name,
+                                              const std::string& output_directory) {
+  const std::string& source = reader_.path();
+  const auto output = [&](const char* extension) {
+    return join_path(output_directory, object_file_handler_class::output_file_name(source_file_name, extension));
+  };
+  if (same_file(source, output("obj"))) throw fatal_error(error_code::object_file_not_created);
+  if (same_file(source, output("lst"))) throw fatal_error(error_code::listing_file_not_created);
+}
+
+void assembly_run::run(const std::string& source_file_name, const std::string& source_directory,
+                       const std::string& output_directory) {
+  const std::int64_t start = hundredths_now();
+  reader_.open_source_file(source_file_name, source_directory);
+  refuse_to_overwrite_source(source_file_name, output_directory);
+  run_pass_1();
+  run_pass_2();
+  run_pass_3();
+  object_file_.create(output_directory, source_file_name);
+  object_path_ = object_file_.path();
+  listing_.create(output_directory, source_file_name);
+  listing_path_ = listing_.path();
+  run_pass_4();
+  reader_.close_source_file();
+  object_file_.finish();
+  listing_.write_text("\nNumber of errors = ").write_text(decimal_(errors_.error_count())).write_text("\n\n");
+  if (!labels_.no_labels()) {
+    labels_.list_labels(listing_);
+    listing_.write_text("\n\n");
+  } else {
+    listing_.write_char('\n');
+  }
+  if (errors_.error_count() == 0) {
+    listing_.write_text("An object file has been produced.");
+    summary_.show_object_file_produced();
+  } else {
+    listing_.write_text("An object file has not been produced due to errors.");
+    summary_.show_data_bytes("Not applicable");
+  }
+  listing_.close();
+  summary_.show_time(seconds_text(hundredths_now() - start));
+}
+
+void assembly_run::clean_up_after_fatal_error() {
+  reader_.close_source_file();
+  try {
+    object_file_.finish();
+  } catch (const fatal_error&) {
+    // The object file has been removed; the run has already failed.
+  }
+  listing_.close_and_delete();
+}
+
+void assembly_run::run_pass_1() {
+  do {
+    reader_.read_line(line_buffer_);
+    line_assembler_.assemble_line_pass_1(line_buffer_);
+    line_buffer_.clear();
+  } while (!reader_.at_end_of_file());
+}
+
+void assembly_run::run_pass_2() {
+  state_.pass_number = 2;
+  if (labels_.no_labels()) return;
+  reader_.rewind();
+  do {
+    reader_.read_line(line_buffer_);
+    line_assembler_.assemble_line(line_buffer_, 2);
+    line_buffer_.clear();
+  } while (!reader_.at_end_of_file());
+}
+
+// Backward sweeps over the lines while an EQU value changed. An acyclic set of N EQU lines
+// settles within N + 1 sweeps; EQUs that never settle stop at that bound and are reported in
+// the final pass.
+void assembly_run::run_pass_3() {
+  state_.pass_number = 3;
+  const std::uint64_t sweep_limit = std::uint64_t{line_assembler_.equ_line_count()} + 1;
+  std::uint32_t sweeps = 0;
+  while (state_.another_sweep) {
+    if (sweeps == sweep_limit) {
+      line_assembler_.set_unsettled(true);
+      break;
+    }
+    state_.another_sweep = false;
+    line_assembler_.set_sweep(++sweeps);
+    auto handle_line_at = [&](std::size_t start) {
+      reader_.seek(start);
+      reader_.read_line(line_buffer_);
+      line_assembler_.assemble_line_pass_3(line_buffer_);
+      line_buffer_.clear();
+    };
+    std::int64_t p = static_cast<std::int64_t>(reader_.size());
+    while (p > 0) {
+      --p;
+      if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
+        handle_line_at(static_cast<std::size_t>(p) + 1);
+        --p;  // skips the carriage return before the line feed
+      } else if (p == 0) {
+        handle_line_at(0);
+        p = -1;
+      }
+    }
+  }
+  labels_.clear_saved_locations();
+}
+
+void assembly_run::run_pass_4() {
+  state_.pass_number = 4;
+  reader_.rewind();
+  reader_.read_line(line_buffer_);
+  // Only an empty file ends the final pass at once; a blank first line is listed as usual.
+  if (line_buffer_.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
+  line_count_ = 0;
+  state_.location_counter = 0;
+  while (true) {
+    ++line_count_;
+    const auto record = line_assembler_.assemble_line_pass_4(line_buffer_);
+    if (!record.listing_written) write_listing_entry(record, line_assembler_.current_text());
+    if (state_.hex_address_toggle_pending) {
+      state_.hex_addresses = !state_.hex_addresses;
+      state_.hex_address_toggle_pending = false;
+    }
+    if (state_.cycle_counting && record.instruction != nullptr)
+      state_.cycle_total += state_.cycle_count(record.timing_text.c_str());
+    line_buffer_.clear();
+    if (reader_.at_end_of_file()) break;
+    reader_.read_line(line_buffer_);
+  }
+  summary_.show_source_lines(decimal_(line_count_));
+}
+
+void assembly_run::write_listing_entry(const source_file_line::source_line_data& record,
+                                       const vecofchar& source_line) {
+  if (record.has_code) {
+    if (state_.hex_addresses) listing_.write_hex(record.line_address, 4).write_text("  ");
+    else listing_.write_decimal(record.line_address, true);
+    listing_.write_code(record.code_bytes, record.leading_zero);
+  } else {
+    listing_.write_text(no_code_field);
+  }
+  listing_.write_char(' ');
+  if (state_.timing_column && record.instruction != nullptr) {
+    const std::string& timing = record.timing_text;
+    listing_.write_count(state_.cycle_count(timing.c_str()), 2);
+    if (timing.size() > 2) {
+      const std::string_view rest = std::string_view(timing).substr(2);
+      const std::size_t comma = rest.find(',');
+      listing_.write_text(rest.substr(0, comma + 1));
+      const std::string_view second = rest.substr(comma + 1);
+      // `second` runs to the end of the timing text, so its data is null-terminated.
+      listing_.write_count(state_.cycle_count(second.data()), 1);
+      const std::size_t blank = second.find(' ');
+      if (blank != std::string_view::npos) listing_.write_text(second.substr(blank));
+      listing_.write_text(continuation);
+    }
+  } else {
+    listing_.write_text("  ");
+  }
+  listing_.write_char(' ').write_text(to_view(source_line)).write_char('\n');
+}

@@ -1,0 +1,60 @@
+// One assembly run: the source file, the four passes, the object file and the listing file.
+// Everything a run changes belongs to this object; only the instruction directory is shared.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Assembly_state.h"
+#include "Error_handler.h"
+#include "Instruction_table.h"
+#include "Labels.h"
+#include "Listing_file.h"
+#include "Object_file.h"
+#include "Source_file.h"
+#include "Source_file_line.h"
+#include "Summary_interface.h"
+
+class assembly_run {
+ public:
+  assembly_run(const instruction_table::instruction_directory& directory, summary_interface& summary);
+  assembly_run(const assembly_run&) = delete;
+  assembly_run& operator=(const assembly_run&) = delete;
+
+  // Assembles directory/name into output_directory. Throws fatal_error for the fatal errors
+  // (after which clean_up_after_fatal_error must run); every other exception leaves as a
+  // fatal_error with the same text.
+  void assemble(const std::string& source_file_name, const std::string& source_directory,
+                const std::string& output_directory);
+  // Closes the source, finishes the object file (unless abandoned) and removes the listing.
+  void clean_up_after_fatal_error();
+
+  std::uint32_t error_count() const { return errors_.error_count(); }
+  const std::string& object_file_path() const { return object_path_; }
+  const std::string& listing_file_path() const { return listing_path_; }
+
+ private:
+  void run(const std::string& source_file_name, const std::string& source_directory,
+           const std::string& output_directory);
+  void refuse_to_overwrite_source(const std::string& source_file_name,
+                                  const std::string& output_directory);
+  void run_pass_1();
+  void run_pass_2();
+  void run_pass_3();
+  void run_pass_4();
+  void write_listing_entry(const source_file_line::source_line_data& record, const vecofchar& source_line);
+
+  summary_interface& summary_;
+  source_file_reader reader_;
+  vecofchar line_buffer_;
+  assembly_state state_;
+  object_file_handler_class object_file_;
+  listing_file_handler_class listing_;
+  std::uint32_t line_count_ = 0;
+  error_reporter errors_;
+  labels_handler::label_table labels_;
+  source_file_line::line_assembler line_assembler_;
+  std::string object_path_;
+  std::string listing_path_;
+  decimal_text decimal_;
+};

@@ -1,0 +1,27 @@
+// The error reporter: counts the line errors of the final pass, shows the count, writes each
+// message into the listing just before its line and removes the object file at the first one.
+#pragma once
+
+#include <cstdint>
+
+#include "Listing_file.h"
+#include "Object_file.h"
+#include "Summary_interface.h"
+
+class error_reporter {
+ public:
+  error_reporter(object_file_handler_class& object_file, listing_file_handler_class& listing,
+                 summary_interface& summary, const std::uint32_t& current_line)
+      : object_file_(object_file), listing_(listing), summary_(summary), current_line_(current_line) {}
+
+  void report_error(unsigned code);
+  std::uint32_t error_count() const { return error_count_; }
+
+ private:
+  object_file_handler_class& object_file_;
+  listing_file_handler_class& listing_;
+  summary_interface& summary_;
+  const std::uint32_t& current_line_;
+  std::uint32_t error_count_ = 0;
+  decimal_text decimal_;
+};

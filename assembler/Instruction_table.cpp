@@ -1,0 +1,189 @@
+#include "Instruction_table.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "Error_catalogue.h"
+#include "Returned_types.h"
+
+#ifndef BRISMORE_LIBRARY_DIRECTORY
+#define BRISMORE_LIBRARY_DIRECTORY "/usr/local/lib/brismore"
+#endif
+
+namespace instruction_table {
+namespace {
+
+// Owns one dlopen handle; the library is released when this goes.
+class loaded_library {
+ public:
+  explicit loaded_library(const std::string& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  loaded_library(const loaded_library&) = delete;
+  loaded_library& operator=(const loaded_library&) = delete;
+  ~loaded_library() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  bool loaded() const { return handle_ != nullptr; }
+  void* symbol(const char* name) const { return dlsym(handle_, name); }
+
+ private:
+  void* handle_;
+};
+
+std::string executable_directory() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  std::string path(buffer, static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+instruction_holder build_instruction(const dll_file_returned_types::stored_instruction_info& info) {
+  const auto& element = *info.element;
+  const auto timing_byte = static_cast<std::uint8_t>(std::strtoul(element.timing.c_str(), nullptr, 10));
+  switch (info.instruction_kind) {
+    case 0:
+      return std::make_unique<instruction_with_1_byte_and_timing_byte>(
+          element.operand_pattern, element.opcode_pattern, timing_byte);
+    case 1:
+      return std::make_unique<instruction_with_2_bytes_and_timing_byte>(
+          element.operand_pattern, element.opcode_pattern, timing_byte);
+    case 2:
+      return std::make_unique<instruction_with_1_byte_and_timing_string>(
+          element.operand_pattern, element.opcode_pattern, element.timing);
+    case 3:
+      return std::make_unique<instruction_with_2_bytes_and_timing_string>(
+          element.operand_pattern, element.opcode_pattern, element.timing);
+    case 4:
+      return std::make_unique<instruction_with_3_bytes_and_timing_byte>(
+          element.operand_pattern, element.opcode_pattern, timing_byte);
+    default:
+      throw fatal_error(error_code::library_not_loaded);
+  }
+}
+
+directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
+  auto found = std::find_if(group.begin(), group.end(),
+                            [&](const directory_type& entry) { return entry.mnemonic == mnemonic; });
+  if (found != group.end()) return *found;
+  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>()});
+  return group.back();
+}
+
+void sort_directory(instruction_directory& directory) {
+  for (auto& group : directory.groups) {
+    std::sort(group.begin(), group.end(),
+              [](const directory_type& a, const directory_type& b) { return a.mnemonic < b.mnemonic; });
+    for (auto& entry : group)
+      std::sort(entry.instructions->begin(), entry.instructions->end(),
+                [](const instruction_holder& a, const instruction_holder& b) {
+                  return a->operand_text() < b->operand_text();
+                });
+  }
+}
+
+bool less_than_pattern(const instruction_holder& instruction, std::string_view pattern) {
+  return instruction->operand_text() < pattern;
+}
+
+}  // namespace
+
+operand_range directory_type::find_operands(std::string_view pattern) const {
+  const auto first = std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
+  auto last = first;
+  if (last != instructions->cend() && (*last)->operand_text() == pattern) ++last;
+  return {first, last};
+}
+
+bool directory_type::has_operands(std::string_view pattern) const {
+  const auto found = std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
+  return found != instructions->cend() && (*found)->operand_text() == pattern;
+}
+
+directory_range instruction_directory::find_mnemonic(std::string_view mnemonic) const {
+  directory_range range;
+  for (const auto& group : groups) {
+    range = std::equal_range(group.cbegin(), group.cend(), mnemonic,
+                             [](const auto& a, const auto& b) {
+                               if constexpr (std::is_same_v<std::decay_t<decltype(a)>, directory_type>)
+                                 return std::string_view(a.mnemonic) < b;
+                               else
+                                 return a < std::string_view(b.mnemonic);
+                             });
+    if (range.first != range.second) break;
+  }
+  return range;
+}
+
+const directory_type* instruction_directory::entry(std::string_view mnemonic) const {
+  const auto range = find_mnemonic(mnemonic);
+  return range.first == range.second ? nullptr : &*range.first;
+}
+
+std::uint16_t first_two_bytes(const instruction_class_base& instruction) {
+  const auto* two = dynamic_cast<const instruction_with_2_bytes_base*>(&instruction);
+  return static_cast<std::uint16_t>(instruction.first_byte * 256 + (two ? two->second_byte : 0));
+}
+
+std::uint8_t byte_after_displacement(const instruction_class_base& instruction) {
+  const auto* three = dynamic_cast<const instruction_with_3_bytes_and_timing_byte*>(&instruction);
+  return three ? three->byte_after_displacement : 0;
+}
+
+std::uint8_t number_of_bytes(operand_position position) { return (*position)->number_of_bytes; }
+std::uint8_t first_byte(operand_position position) { return (*position)->first_byte; }
+std::uint16_t first_two_bytes(operand_position position) { return first_two_bytes(**position); }
+std::uint8_t byte_after_displacement(operand_position position) {
+  return byte_after_displacement(**position);
+}
+pair_of_vecofchar_cstiter operands(operand_position position) { return (*position)->operands(); }
+std::string timing(operand_position position) { return (*position)->timing(); }
+
+library_locations library_locations::standard() {
+  return {"libstdc++.so.6",
+          {executable_directory() + "Brismoretab.so",
+           std::string(BRISMORE_LIBRARY_DIRECTORY) + "/Brismoretab.so"}};
+}
+
+void for_each_library_element(const library_locations& locations, const element_visitor& visit) {
+  if (!loaded_library(locations.runtime_library).loaded()) throw fatal_error(error_code::runtime_not_loaded);
+  for (const auto& path : locations.instruction_library_paths) {
+    // Only absolute paths: the current directory is never searched.
+    if (path.empty() || path.front() != '/') continue;
+    loaded_library library(path);
+    if (!library.loaded()) continue;
+    auto next = reinterpret_cast<Get_next_derived_instruction_function>(
+        library.symbol(get_next_derived_instruction_name));
+    if (next == nullptr) break;
+    for (std::uint16_t call = 0; call < instruction_element_count; ++call) {
+      const auto* info = next();
+      if (info == nullptr || info->element == nullptr || info->directory_group >= group_count ||
+          info->instruction_kind > 4)
+        throw fatal_error(error_code::library_not_loaded);
+      visit(*info);
+    }
+    return;
+  }
+  throw fatal_error(error_code::library_not_loaded);
+}
+
+instruction_directory load_instruction_set(const library_locations& locations) {
+  instruction_directory directory;
+  for_each_library_element(locations, [&](const dll_file_returned_types::stored_instruction_info& info) {
+    entry_for(directory.groups[info.directory_group], info.mnemonic)
+        .instructions->push_back(build_instruction(info));
+  });
+  sort_directory(directory);
+  return directory;
+}
+
+const instruction_directory& shared_directory() {
+  static const instruction_directory directory = load_instruction_set(library_locations::standard());
+  return directory;
+}
+
+}  // namespace instruction_table

@@ -1,0 +1,99 @@
+#include "Labels.h"
+
+#include <array>
+
+#include "Keyword_search.h"
+
+namespace labels_handler {
+namespace {
+
+constexpr std::array<std::string_view, 27> reserved_words = {
+    "A", "AF", "B", "BC", "C", "D", "DE", "E", "H", "HL", "I", "IX", "IXh", "IXl",
+    "IY", "IYh", "IYl", "L", "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
+
+}  // namespace
+
+bool is_label_character(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+         (u >= 0x5B && u <= 0x60) || u == '$';
+}
+
+std::size_t first_illegal_label_character(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_label_character(text[i])) ++i;
+  return i;
+}
+
+bool is_reserved_word(std::string_view name) { return keyword_present(reserved_words, name); }
+
+label_status label_table::define_label(std::string_view name, std::uint16_t value, std::uint8_t pass) {
+  if (is_reserved_word(name)) {
+    if (pass == 4) errors_.report_error(7);
+    return label_is_reserved_word;
+  }
+  if (first_illegal_label_character(name) != name.size()) {
+    if (pass == 4) errors_.report_error(19);
+    return label_has_illegal_characters;
+  }
+  const auto found = labels_.find(name);
+  if (found != labels_.end()) {
+    if (pass == 4) {
+      if (found->second.defined_in_final_pass) errors_.report_error(4);
+      found->second.defined_in_final_pass = true;
+    }
+    return label_already_in_table;
+  }
+  labels_.emplace(std::string(name), data{value, false, 0});
+  return label_added;
+}
+
+std::optional<std::uint16_t> label_table::find_label(std::string_view name) const {
+  const auto found = labels_.find(name);
+  if (found == labels_.end()) return std::nullopt;
+  return found->second.value;
+}
+
+std::uint16_t label_table::label_value(std::string_view name) const { return find_label(name).value_or(0); }
+
+void label_table::set_label_value(std::string_view name, std::uint16_t value, bool save_first,
+                                  std::uint32_t sweep) {
+  const auto found = labels_.find(name);
+  if (found == labels_.end()) return;
+  if (save_first) save_location(name);
+  found->second.value = value;
+  found->second.defined_in_final_pass = false;
+  found->second.changed_in_sweep = sweep;
+}
+
+void label_table::save_location(std::string_view name) {
+  const std::uint16_t value = label_value(name);
+  const auto found = saved_locations_.find(name);
+  if (found != saved_locations_.end()) found->second = value;
+  else saved_locations_.emplace(std::string(name), value);
+}
+
+std::uint16_t label_table::saved_location(std::string_view name) {
+  const auto found = saved_locations_.find(name);
+  if (found != saved_locations_.end()) return found->second;
+  saved_locations_.emplace(std::string(name), 0);
+  return 0;
+}
+
+std::uint32_t label_table::changed_in_sweep(std::string_view name) const {
+  const auto found = labels_.find(name);
+  return found == labels_.end() ? 0 : found->second.changed_in_sweep;
+}
+
+void label_table::list_labels(listing_file_handler_class& listing) const {
+  static constexpr std::string_view blanks = "             ";
+  for (const auto& [name, label] : labels_) {
+    listing.write_text(name);
+    if (name.size() < blanks.size()) listing.write_text(blanks.substr(name.size()));
+    listing.write_text(":#");
+    listing.write_hex(label.value, 4);
+    listing.write_char('\n');
+  }
+}
+
+}  // namespace labels_handler

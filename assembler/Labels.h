@@ -1,0 +1,62 @@
+// The label table: every label with its 16-bit value, the reserved words, duplicate detection,
+// the saved locations that "$" needs in EQU lines, and the label section of the listing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Error_handler.h"
+#include "Listing_file.h"
+
+namespace labels_handler {
+
+struct data {
+  std::uint16_t value = 0;
+  bool defined_in_final_pass = false;
+  // The pass-3 sweep in which an EQU last changed the value (0: none).
+  std::uint32_t changed_in_sweep = 0;
+};
+
+enum label_status : std::uint8_t {
+  label_added = 0,
+  label_has_illegal_characters = 2,
+  label_is_reserved_word = 3,
+  label_already_in_table = 4,
+  no_label = 5,
+};
+
+using labels_container = std::map<std::string, data, std::less<>>;
+
+bool is_label_character(char c);
+// Position of the first character outside the label alphabet, or text.size().
+std::size_t first_illegal_label_character(std::string_view text);
+bool is_reserved_word(std::string_view name);
+
+class label_table {
+ public:
+  explicit label_table(error_reporter& errors) : errors_(errors) {}
+
+  label_status define_label(std::string_view name, std::uint16_t value, std::uint8_t pass);
+  std::optional<std::uint16_t> find_label(std::string_view name) const;
+  std::uint16_t label_value(std::string_view name) const;
+  void set_label_value(std::string_view name, std::uint16_t value, bool save_first,
+                       std::uint32_t sweep = 0);
+  void save_location(std::string_view name);
+  std::uint16_t saved_location(std::string_view name);
+  void clear_saved_locations() { saved_locations_.clear(); }
+  std::size_t label_count() const { return labels_.size(); }
+  bool no_labels() const { return labels_.empty(); }
+  // The sweep in which an EQU last changed this label's value (0 when none did).
+  std::uint32_t changed_in_sweep(std::string_view name) const;
+  void list_labels(listing_file_handler_class& listing) const;
+
+ private:
+  error_reporter& errors_;
+  labels_container labels_;
+  std::map<std::string, std::uint16_t, std::less<>> saved_locations_;
+};
+
+}  // namespace labels_handler

@@ -1,0 +1,187 @@
+// The fixed-column layout of a source line: label in columns 1-13, mnemonic or directive from
+// column 15, operand from column 20, then a comment that begins with ";".
+#include "Source_file_line.h"
+
+namespace source_file_line {
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+void line_assembler::scan_label_field() {
+  const std::size_t n = length();
+  if (n == 0 || column(1) == ';') {
+    line.line_finished = true;
+    return;
+  }
+  line.label_status = labels_handler::no_label;
+  if (n <= 13) line.line_finished = true;
+  else if (column(13) == ' ') line.column_13_blank = true;
+  const std::size_t field_end = std::min<std::size_t>(13, n);  // index past the field
+  const char first = column(1);
+  std::size_t i = 1;
+  bool first_reported = false;
+  if (first == '*') {
+    line.line_finished = true;
+    if (pass_ != 4) return;
+    std::size_t p = process_control_line();
+    while (p < n && line.text[p] == ' ') ++p;
+    if (p < n && !(line.text[p] == ';' && line.text[p - 1] == ' ')) error(14);
+    return;
+  }
+  if (first != ' ') {
+    std::size_t end = 1;
+    while (end < field_end && line.text[end] != ' ') ++end;
+    if (!is_letter(first)) {
+      error(5);
+      first_reported = true;
+    } else {
+      line.label_text = slice(0, end);
+      line.label_status = context_.labels.define_label(line.label_text, context_.state.get_location_counter(), pass_);
+      if (pass_ == 1 && line.label_status == labels_handler::label_added)
+        context_.summary.show_labels(decimal_(context_.labels.label_count()));
+    }
+    if (end == field_end) return;
+    i = end;
+  }
+  while (i < field_end && line.text[i] == ' ') ++i;
+  if (i == field_end) return;
+  if (line.text[i] == ';') line.line_finished = true;
+  else if (first == ' ') error(15);
+  else if (!first_reported) error(5);
+}
+
+void line_assembler::scan_mnemonic_field() {
+  const std::size_t n = length();
+  if (n <= 19) line.line_finished = true;
+  else line.column_19_blank = column(19) == ' ';
+  const std::size_t field_end = n >= 20 ? 19 : n;  // columns 14 to 19 at most
+  std::size_t i = 13;
+  while (i < field_end && line.text[i] == ' ') ++i;
+  if (i >= field_end) return;
+  if (line.text[i] == ';' && (i != 13 || line.column_13_blank)) {
+    line.line_finished = true;
+    return;
+  }
+  bool column_14_error = false;
+  if (i == 13) {
+    error(5);
+    column_14_error = true;
+    std::size_t j = i + 1;
+    while (j < field_end && line.text[j] == ' ') ++j;
+    if (j >= field_end) return;
+    if (j != 14) {
+      check_mnemonic_field_rest(j, field_end, true, false);
+      return;
+    }
+    i = j;
+  } else if (i > 14) {
+    // A word that starts right of column 15.
+    if (pass_ == 1) return;
+    if (pass_ != 4) {
+      line.line_finished = true;
+      return;
+    }
+    error(23);
+    while (i < field_end && line.text[i] != ' ') ++i;
+    while (i < field_end && line.text[i] == ' ') ++i;
+    check_mnemonic_field_rest(i, field_end, column_14_error, true);
+    return;
+  }
+  const std::size_t limit = n >= 19 ? 18 : n;
+  std::size_t end = 14;
+  while (end < limit && line.text[end] != ' ') ++end;
+  line.mnemonic_text = slice(14, end);
+  const instruction_table::directory_type* entry = nullptr;
+  if (pass_ == 1 || pass_ == 4) entry = context_.directory.entry(line.mnemonic_text);
+  bool recognised = entry != nullptr;
+  if (entry == nullptr) {
+    line.directive_code = directive_code_of(line.mnemonic_text);
+    if (line.directive_code == no_directive) {
+      if (pass_ == 2 || pass_ == 3) {
+        line.line_finished = true;
+        return;
+      }
+      if (pass_ == 4) {
+        error(20);
+        recognised = true;
+      }
+    } else {
+      recognised = true;
+      directive_in_mnemonic_field();
+    }
+  } else {
+    line.has_mnemonic = true;
+    line.mnemonic_entry = entry;
+    if (pass_ == 4) context_.summary.show_instructions(decimal_(context_.state.count_instruction()));
+    if (line.line_finished && pass_ == 4 && !entry->has_operands(std::string_view{})) error(17);
+    if (line.line_finished || !is_ret()) {
+      const auto form = entry->find_operands(std::string_view{});
+      if (form.first != form.second) {
+        line.selected_instruction = form.first->get();
+        emit_instruction();
+      }
+    }
+  }
+  if (end < field_end) {
+    std::size_t p = end;
+    while (p < field_end && line.text[p] == ' ') ++p;
+    check_mnemonic_field_rest(p, field_end, column_14_error, recognised);
+  }
+}
+
+void line_assembler::check_mnemonic_field_rest(std::size_t position, std::size_t field_end,
+                                               bool column_14_error, bool recognised) {
+  if (position >= field_end) return;
+  if (line.text[position] == ';' && line.text[position - 1] == ' ') {
+    line.line_finished = true;
+    return;
+  }
+  if (recognised && column_14_error) return;
+  error(recognised ? 5 : 23);
+}
+
+void line_assembler::scan_operand_field() {
+  const std::size_t n = length();
+  std::size_t blank = 19;
+  while (blank < n && line.text[blank] != ' ') ++blank;
+  std::string_view operand;
+  bool ended_at_blank = false;
+  const bool comment_at_20 = n > 19 && line.column_19_blank && column(20) == ';';
+  if (blank >= n) {
+    line.line_finished = true;
+    if (n > 19 && !comment_at_20) operand = slice(19, n);
+  } else if (blank == 19) {
+    line.line_finished = true;
+    if (pass_ == 4 && n >= 21) {
+      std::size_t p = 20;
+      while (p < n && line.text[p] == ' ') ++p;
+      if (p < n && line.text[p] != ';') error(2);
+    }
+  } else if (comment_at_20) {
+    line.line_finished = true;
+  } else {
+    operand = slice(19, blank);
+    ended_at_blank = true;
+  }
+  line.operand_text = operand;
+  line.operand_length = operand.size();
+  if (!line.has_mnemonic && line.directive_code == no_directive) {
+    if (!operand.empty()) error(5);
+  } else if (line.directive_code != no_directive) {
+    directive_with_operand(operand);
+  } else {
+    dispatch_operand(operand);
+  }
+  if (ended_at_blank && pass_ == 4 && !line.line_finished) check_comment_field(blank);
+}
+
+void line_assembler::check_comment_field(std::size_t operand_end) {
+  line.line_finished = true;
+  std::size_t p = operand_end + 1;
+  while (p < length() && line.text[p] == ' ') ++p;
+  if (p < length() && line.text[p] != ';') error(2);
+}
+
+}  // namespace source_file_line

@@ -1,0 +1,92 @@
+#include "Listing_file.h"
+
+#include <charconv>
+
+#include "Error_catalogue.h"
+#include "Object_file.h"
+#include "Source_file.h"
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+constexpr std::string_view credit = "Every byte and every clock cycle accounted for.";
+
+}  // namespace
+
+std::string listing_file_handler_class::path() const {
+  return join_path(output_directory_, listing_file_name_);
+}
+
+void listing_file_handler_class::create(const std::string& output_directory,
+                                        const std::string& source_file_name) {
+  listing_file_name_ = object_file_handler_class::output_file_name(source_file_name, "lst");
+  output_directory_ = output_directory;
+  if (!file_.open(path())) throw fatal_error(error_code::listing_file_not_created);
+  write_text("'Brismore' Z80 Cross-Assembler.  ");
+  write_text(credit);
+  write_text("\nFile: ");
+  write_text(listing_file_name_);
+  write_text("\n\nAssembling\n\n");
+}
+
+void listing_file_handler_class::close() {
+  if (!file_.close()) throw fatal_error(error_code::listing_file_not_written);
+}
+
+void listing_file_handler_class::close_and_delete() {
+  file_.close();
+  if (!deleted_ && !listing_file_name_.empty()) remove_file(path());
+  deleted_ = true;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value, unsigned width) {
+  char digits[4];
+  unsigned n = 0;
+  do {
+    digits[n++] = hex_digits[value & 15];
+    value = static_cast<std::uint16_t>(value >> 4);
+  } while (value != 0);
+  for (unsigned i = n; i < width; ++i) file_.put('0');
+  while (n > 0) file_.put(digits[--n]);
+  left_justified_ = true;
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t value, bool leading_zero) {
+  char text[16];
+  unsigned n = 0;
+  if (leading_zero) {
+    text[n++] = '0';
+    text[n++] = '0';
+  }
+  unsigned digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits % 2 != 0) text[n++] = '0';
+  for (unsigned i = digits; i > 0; --i) text[n++] = hex_digits[(value >> (4 * (i - 1))) & 15];
+  unsigned blanks = leading_zero ? 4 : value <= 0xFF ? 6 : value <= 0xFFFF ? 4 : value <= 0xFFFFFF ? 2 : 0;
+  while (blanks-- > 0) text[n++] = ' ';
+  return write_text({text, n});
+}
+
+listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value, unsigned width) {
+  char text[8];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto length = static_cast<unsigned>(end - text);
+  for (unsigned i = length; i < width; ++i) file_.put(' ');
+  left_justified_ = true;
+  return write_text({text, length});
+}
+
+listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value, bool padded) {
+  char text[16];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto length = static_cast<unsigned>(end - text);
+  const unsigned fill = padded && length < 5 ? 5 - length : 0;
+  if (!left_justified_)
+    for (unsigned i = 0; i < fill; ++i) file_.put(' ');
+  write_text({text, length});
+  if (left_justified_)
+    for (unsigned i = 0; i < fill; ++i) file_.put(' ');
+  file_.put(' ');
+  return *this;
+}

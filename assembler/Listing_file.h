@@ -1,0 +1,53 @@
+// The listing file writer: banner, one entry per source line, error messages, error count,
+// label section and closing sentence, composed from a few writing operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Output_file.h"
+#include "Shared_types.h"
+
+class listing_file_handler_class {
+ public:
+  // Opens output_directory/NAME.lst and writes the banner; throws fatal_error 28 when it
+  // cannot be created.
+  void create(const std::string& output_directory, const std::string& source_file_name);
+  // Closes the file; throws fatal_error 35 when it could not be written.
+  void close();
+  // After a fatal error: closes the file and removes it (once).
+  void close_and_delete();
+
+  listing_file_handler_class& write_text(std::string_view text) {
+    file_.write(text);
+    return *this;
+  }
+  listing_file_handler_class& write_char(char c) {
+    file_.put(c);
+    return *this;
+  }
+  listing_file_handler_class& write_chars(const pair_of_vecofchar_cstiter& range) {
+    return write_text(to_view(range));
+  }
+  // Upper-case hexadecimal, filled with "0" to `width`.
+  listing_file_handler_class& write_hex(std::uint16_t value, unsigned width);
+  // Up to four code bytes (first byte most significant) in an 8-character field.
+  listing_file_handler_class& write_code(std::uint32_t value, bool leading_zero);
+  // Decimal, right-justified, filled with blanks to `width`.
+  listing_file_handler_class& write_count(std::uint16_t value, unsigned width);
+  // Decimal, in a field of 5 when padded, followed by one blank.
+  listing_file_handler_class& write_decimal(std::uint32_t value, bool padded);
+
+  std::string path() const;
+  bool deleted() const { return deleted_; }
+
+ private:
+  output_file file_;
+  std::string listing_file_name_;
+  std::string output_directory_;
+  bool deleted_ = false;
+  // A padded decimal is right-justified until the first hexadecimal number or count has been
+  // written, and left-justified from then on.
+  bool left_justified_ = false;
+};

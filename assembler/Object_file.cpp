@@ -1,0 +1,148 @@
+#include "Object_file.h"
+
+#include "Error_catalogue.h"
+#include "Source_file.h"
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
+void append_hex_byte(std::string& text, std::uint8_t value) {
+  text += hex_digits[value >> 4];
+  text += hex_digits[value & 15];
+}
+
+std::uint8_t high(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
+std::uint8_t low(std::uint16_t w) { return static_cast<std::uint8_t>(w & 0xFF); }
+
+}  // namespace
+
+std::string object_file_handler_class::output_file_name(const std::string& source_file_name,
+                                                        const char* extension) {
+  // A name shorter than three characters loses all of it.
+  const std::size_t keep = source_file_name.size() >= 3 ? source_file_name.size() - 3 : 0;
+  return source_file_name.substr(0, keep) + extension;
+}
+
+std::string object_file_handler_class::path() const { return join_path(output_directory_, object_file_name_); }
+
+void object_file_handler_class::create(const std::string& output_directory,
+                                       const std::string& source_file_name) {
+  object_file_name_ = output_file_name(source_file_name, "obj");
+  output_directory_ = output_directory;
+  if (!file_.open(path())) throw fatal_error(error_code::object_file_not_created);
+}
+
+void object_file_handler_class::finish() {
+  if (abandoned_ || !file_.is_open()) return;
+  if (record_length_ != 0) write_record();
+  file_.write(":00000001FF\n");
+  if (!file_.close()) {
+    remove_file(path());
+    abandoned_ = true;
+    throw fatal_error(error_code::object_file_not_written);
+  }
+}
+
+void object_file_handler_class::abandon() {
+  file_.close();
+  if (!abandoned_) remove_file(path());
+  abandoned_ = true;
+}
+
+void object_file_handler_class::set_origin(std::uint16_t address) {
+  if (record_length_ != 0) write_record();
+  record_address_ = address;
+}
+
+void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t address) {
+  emitted_bytes_ = emitted_bytes_ * 256 + byte;
+  record_buffer_[record_length_++] = byte;
+  summary_.show_data_bytes(decimal_(++byte_total_));
+  if (address_pending_) {
+    address_pending_ = false;
+    record_address_ = address;
+  }
+  if (record_length_ == record_buffer_.size() || address == 0xFFFF) {
+    write_record();
+    record_address_ = static_cast<std::uint16_t>(address + 1);
+  }
+}
+
+void object_file_handler_class::write_record() {
+  if (!abandoned_) {
+    std::string record;
+    record.reserve(80);
+    record += ':';
+    unsigned sum = record_length_ + high(record_address_) + low(record_address_);
+    append_hex_byte(record, record_length_);
+    append_hex_byte(record, high(record_address_));
+    append_hex_byte(record, low(record_address_));
+    record += "00";
+    for (unsigned i = 0; i < record_length_; ++i) {
+      append_hex_byte(record, record_buffer_[i]);
+      sum += record_buffer_[i];
+    }
+    append_hex_byte(record, static_cast<std::uint8_t>(-sum & 0xFF));
+    record += '\n';
+    file_.write(record);
+  }
+  record_length_ = 0;
+}
+
+std::uint32_t object_file_handler_class::place_byte(std::uint8_t b, std::uint16_t address) {
+  emitted_bytes_ = 0;
+  add_byte(b, address);
+  return emitted_bytes_;
+}
+
+std::uint32_t object_file_handler_class::place_two_bytes(std::uint8_t b1, std::uint8_t b2,
+                                                         std::uint16_t address) {
+  emitted_bytes_ = 0;
+  add_byte(b1, address);
+  add_byte(b2, static_cast<std::uint16_t>(address + 1));
+  return emitted_bytes_;
+}
+
+std::uint32_t object_file_handler_class::place_opcode_word(std::uint16_t w, std::uint16_t address) {
+  return place_two_bytes(high(w), low(w), address);
+}
+
+std::uint32_t object_file_handler_class::place_data_word(std::uint16_t w, std::uint16_t address) {
+  return place_two_bytes(low(w), high(w), address);
+}
+
+std::uint32_t object_file_handler_class::place_byte_and_word(std::uint8_t b, std::uint16_t w,
+                                                             std::uint16_t address) {
+  emitted_bytes_ = 0;
+  add_byte(b, address);
+  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
+  add_byte(high(w), static_cast<std::uint16_t>(address + 2));
+  return emitted_bytes_;
+}
+
+std::uint32_t object_file_handler_class::place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b,
+                                                                    std::uint16_t address) {
+  emitted_bytes_ = 0;
+  add_byte(high(w), address);
+  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
+  add_byte(b, static_cast<std::uint16_t>(address + 2));
+  return emitted_bytes_;
+}
+
+std::uint32_t object_file_handler_class::place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2,
+                                                                    std::uint16_t address) {
+  return place_opcode_word_and_two_bytes(w1, low(w2), high(w2), address);
+}
+
+std::uint32_t object_file_handler_class::place_opcode_word_and_two_bytes(std::uint16_t w,
+                                                                         std::uint8_t b1,
+                                                                         std::uint8_t b2,
+                                                                         std::uint16_t address) {
+  emitted_bytes_ = 0;
+  add_byte(high(w), address);
+  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
+  add_byte(b1, static_cast<std::uint16_t>(address + 2));
+  add_byte(b2, static_cast<std::uint16_t>(address + 3));
+  return emitted_bytes_;
+}

@@ -1,0 +1,59 @@
+// The object file writer: the bytes of the final pass as Intel HEX data records of at most 32
+// bytes and an end record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Output_file.h"
+#include "Summary_interface.h"
+
+class object_file_handler_class {
+ public:
+  explicit object_file_handler_class(summary_interface& summary) : summary_(summary) {}
+
+  // Output names: the source name without its last three characters, plus "obj" or "lst".
+  static std::string output_file_name(const std::string& source_file_name, const char* extension);
+
+  // Opens output_directory/NAME.obj; throws fatal_error 25 when it cannot be created.
+  void create(const std::string& output_directory, const std::string& source_file_name);
+  // Writes the waiting record and the end record and closes the file, unless abandoned;
+  // throws fatal_error 34 (and removes the file) when the file could not be written.
+  void finish();
+  // After the first reported error: closes and removes the file; from then on nothing is written.
+  void abandon();
+
+  void set_origin(std::uint16_t address);
+
+  std::uint32_t place_byte(std::uint8_t b, std::uint16_t address);
+  std::uint32_t place_two_bytes(std::uint8_t b1, std::uint8_t b2, std::uint16_t address);
+  std::uint32_t place_opcode_word(std::uint16_t w, std::uint16_t address);
+  std::uint32_t place_data_word(std::uint16_t w, std::uint16_t address);
+  std::uint32_t place_byte_and_word(std::uint8_t b, std::uint16_t w, std::uint16_t address);
+  std::uint32_t place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b, std::uint16_t address);
+  std::uint32_t place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2, std::uint16_t address);
+  std::uint32_t place_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2,
+                                                std::uint16_t address);
+
+  std::string path() const;
+  bool abandoned() const { return abandoned_; }
+  std::uint32_t byte_total() const { return byte_total_; }
+
+ private:
+  void add_byte(std::uint8_t byte, std::uint16_t address);
+  void write_record();
+
+  summary_interface& summary_;
+  output_file file_;
+  std::uint8_t record_length_ = 0;
+  std::array<std::uint8_t, 32> record_buffer_{};
+  std::uint16_t record_address_ = 0;
+  bool address_pending_ = true;
+  std::uint32_t byte_total_ = 0;
+  std::uint32_t emitted_bytes_ = 0;
+  std::string object_file_name_;
+  std::string output_directory_;
+  bool abandoned_ = false;
+  decimal_text decimal_;
+};

@@ -1,0 +1,317 @@
+// Operand matching: the source operand is turned into one of the instruction table's operand
+// patterns, the values are evaluated and checked, and the instruction's bytes are emitted.
+#include <array>
+
+#include "Keyword_search.h"
+#include "Source_file_line.h"
+
+namespace source_file_line {
+namespace {
+
+constexpr std::array<std::string_view, 11> eight_bit_registers = {"A",   "B",   "C",   "D", "E", "H",
+                                                                  "IXh", "IXl", "IYh", "IYl", "L"};
+constexpr std::array<std::string_view, 7> index_form_registers = {"A", "B", "C", "D", "E", "H", "L"};
+constexpr std::array<std::string_view, 8> bit_numbers = {"0", "1", "2", "3", "4", "5", "6", "7"};
+constexpr std::array<std::string_view, 7> memory_form_registers = {"A", "BC", "DE", "HL", "IX", "IY", "SP"};
+constexpr std::array<std::string_view, 6> register_pairs = {"BC", "DE", "HL", "IX", "IY", "SP"};
+constexpr std::array<std::string_view, 4> relative_conditions = {"C", "NC", "NZ", "Z"};
+constexpr std::array<std::string_view, 8> absolute_conditions = {"C", "M", "NC", "NZ", "P", "PE", "PO", "Z"};
+
+constexpr auto npos = std::string_view::npos;
+
+bool is_operand_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         (c >= 0x5B && c <= 0x60) || c == '+' || c == '-' || c == '#' || c == ',' || c == '(' ||
+         c == ')' || c == '$';
+}
+
+bool has_placeholder(std::string_view pattern) {
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+    if ((pattern[i] == '%' || pattern[i] == '&' || pattern[i] == '^') && pattern[i + 1] == pattern[i])
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// Joins the parts in the scratch buffer; a pattern too long for it matches nothing anyway.
+std::string_view line_assembler::make_pattern(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) {
+    const std::size_t n = std::min(part.size(), pattern_.size() - size);
+    std::copy_n(part.data(), n, pattern_.data() + size);
+    size += n;
+  }
+  return {pattern_.data(), size};
+}
+
+const instruction_class_base* line_assembler::find_pattern(std::string_view pattern) {
+  const auto found = line.mnemonic_entry->find_operands(pattern);
+  return found.first == found.second ? nullptr : found.first->get();
+}
+
+void line_assembler::dispatch_operand(std::string_view operand) {
+  const auto empty_form = line.mnemonic_entry->find_operands(std::string_view{});
+  if (empty_form.first == empty_form.second) {
+    if (operand.empty()) {
+      error(17);
+      return;
+    }
+    const instruction_class_base* exact = find_pattern(operand);
+    if (exact == nullptr) {
+      assemble_operand(operand);
+      return;
+    }
+    line.selected_instruction = exact;
+    if (has_placeholder(exact->operand_text())) assemble_operand(operand);
+    else emit_instruction();
+    return;
+  }
+  line.selected_instruction = empty_form.first->get();
+  if (!operand.empty()) {
+    const instruction_class_base* exact = find_pattern(operand);
+    if (exact == nullptr) {
+      error(17);
+      return;
+    }
+    line.selected_instruction = exact;
+    emit_byte(exact->first_byte);
+  } else if (is_ret()) {
+    emit_instruction();
+  }
+}
+
+void line_assembler::assemble_operand(std::string_view operand) {
+  for (char c : operand) {
+    if (!is_operand_character(c)) {
+      error(18);
+      return;
+    }
+  }
+  const std::size_t open = operand.find('(');
+  const std::size_t close = operand.find(')');
+  if ((open != npos && operand.find('(', open + 1) != npos) ||
+      (close != npos && operand.find(')', close + 1) != npos)) {
+    error(18);
+    return;
+  }
+  if ((open == npos) != (close == npos) || (open != npos && close < open)) {
+    error(17);
+    return;
+  }
+  const bool parentheses = open != npos;
+  const std::size_t comma = operand.find(',');
+  if (comma != npos && operand.find(',', comma + 1) != npos) {
+    error(18);
+    return;
+  }
+  if (parentheses && comma != npos && comma > open && comma < close) {
+    error(17);
+    return;
+  }
+  const std::string_view after_open = parentheses ? operand.substr(open + 1) : std::string_view{};
+  const bool index = after_open.starts_with("IX") || after_open.starts_with("IY");
+  if (index) {
+    std::int32_t displacement = 0;
+    const std::size_t sign = open + 3;
+    if (sign >= close || (operand[sign] != '+' && operand[sign] != '-')) {
+      error(1);
+    } else {
+      const expression_value value = evaluate_operand_expression(operand.substr(sign, close - sign));
+      if (value.valid && (value.value < -128 || value.value > 127)) error(9);
+      else displacement = value.value;
+    }
+    if (assemble_index_operand(operand, open, close, comma, displacement)) return;
+  }
+  if (comma != npos) assemble_general_with_comma(operand, parentheses, open, close, comma);
+  else assemble_general_without_comma(operand);
+}
+
+// The index forms; false when the operand fits none of them and the general forms follow.
+bool line_assembler::assemble_index_operand(std::string_view operand, std::size_t open,
+                                            std::size_t close, std::size_t comma,
+                                            std::int32_t displacement) {
+  const std::string_view index_pattern = operand[open + 2] == 'X' ? "(IX%%)" : "(IY%%)";
+  const std::size_t last = operand.size() - 1;
+  if (comma == npos) {  // I4
+    const instruction_class_base* found = find_pattern(index_pattern);
+    if (found == nullptr) {
+      error(17);
+    } else {
+      line.selected_instruction = found;
+      emit_with_byte_operand(displacement);
+    }
+    return true;
+  }
+  if (open == 0 && comma == close + 1) {  // I1
+    const std::string_view source = operand.substr(comma + 1);
+    const bool to_register = keyword_present(eight_bit_registers, source);
+    const instruction_class_base* found =
+        find_pattern(make_pattern({index_pattern, ",", to_register ? source : "&&"}));
+    if (found == nullptr) {
+      error(17);
+    } else if (to_register) {
+      line.selected_instruction = found;
+      emit_with_byte_operand(displacement);
+    } else {
+      line.selected_instruction = found;
+      const expression_value value = evaluate_operand_expression(source);
+      if (value.valid) {
+        std::int32_t v = value.value;
+        if (v < -128 || v > 255) {
+          error(10);
+          v = 0;
+        }
+        emit_index_immediate(v, displacement);
+      }
+    }
+    return true;
+  }
+  if (comma != 1 || close != last) return false;
+  const std::string_view first = operand.substr(0, 1);
+  if (open == 2) {  // I2
+    for (const bool registers : {true, false}) {
+      const bool listed = registers ? keyword_present(index_form_registers, first)
+                                    : keyword_present(bit_numbers, first);
+      if (!listed) continue;
+      const instruction_class_base* found = find_pattern(make_pattern({first, ",", index_pattern}));
+      if (found == nullptr) {
+        error(17);
+        continue;
+      }
+      line.selected_instruction = found;
+      emit_with_byte_operand(displacement);
+      return true;
+    }
+    return false;
+  }
+  // I3: a register, then an operation glued to the indexed operand.
+  if (!keyword_present(index_form_registers, first)) {
+    error(17);
+    return true;
+  }
+  const instruction_class_base* found =
+      find_pattern(make_pattern({first, ",", operand.substr(2, open - 2), index_pattern}));
+  if (found == nullptr) {
+    error(17);
+  } else {
+    line.selected_instruction = found;
+    emit_with_byte_operand(displacement);
+  }
+  return true;
+}
+
+void line_assembler::assemble_general_with_comma(std::string_view operand, bool parentheses,
+                                                 std::size_t open, std::size_t close,
+                                                 std::size_t comma) {
+  const std::string_view destination = operand.substr(0, comma);
+  const std::string_view source = operand.substr(comma + 1);
+  if (parentheses) {
+    if (open == 0 && comma == close + 1) {  // G1
+      if (const auto* found = find_pattern(make_pattern({"(&&),", source}))) {
+        assemble_value(found, operand.substr(1, close - 1), value_size::byte);
+        return;
+      }
+    }
+    if (keyword_present(memory_form_registers, source)) {  // G2
+      const std::size_t start = std::min<std::size_t>(1, close);
+      assemble_value(find_pattern(make_pattern({"(&&&&),", source})), operand.substr(start, close - start), value_size::word);
+      return;
+    }
+    if (open == comma + 1 && close == operand.size() - 1) {
+      const std::string_view inner = operand.substr(open + 1, close - open - 1);
+      if (const auto* found = find_pattern(make_pattern({destination, ",(&&)"}))) {  // G3
+        assemble_value(found, inner, value_size::byte);
+        return;
+      }
+      if (keyword_present(memory_form_registers, destination)) {  // G4
+        assemble_value(find_pattern(make_pattern({destination, ",(&&&&)"})), inner, value_size::word);
+        return;
+      }
+    }
+    if (operand.starts_with("(HL),")) {  // G5
+      assemble_value(find_pattern("(HL),&&"), source, value_size::byte);
+      return;
+    }
+    error(17);
+    return;
+  }
+  if (destination.size() == 2 && keyword_present(register_pairs, destination)) {  // G6
+    assemble_value(find_pattern(make_pattern({destination, ",&&&&"})), source, value_size::word);
+    return;
+  }
+  if (keyword_present(relative_conditions, destination)) {  // G7
+    if (const auto* found = find_pattern(make_pattern({destination, ",^^"}))) {
+      assemble_value(found, source, value_size::relative);
+      return;
+    }
+  }
+  if (keyword_present(absolute_conditions, destination)) {  // G8
+    if (const auto* found = find_pattern(make_pattern({destination, ",&&&&"}))) {
+      assemble_value(found, source, value_size::word);
+      return;
+    }
+  }
+  if (keyword_present(eight_bit_registers, destination)) {  // G9
+    assemble_value(find_pattern(make_pattern({destination, ",&&"})), source, value_size::byte);
+    return;
+  }
+  error(17);
+}
+
+void line_assembler::assemble_general_without_comma(std::string_view operand) {
+  static constexpr std::array<std::pair<std::string_view, value_size>, 3> forms = {
+      {{"&&&&", value_size::word}, {"&&", value_size::byte}, {"^^", value_size::relative}}};
+  for (const auto& [pattern, size] : forms) {
+    if (const auto* found = find_pattern(pattern)) {
+      assemble_value(found, operand, size);
+      return;
+    }
+  }
+  error(17);
+}
+
+// The common step of every form that carries a value: select the instruction, evaluate, check
+// the range and emit. A missing instruction is error 17; an invalid expression emits nothing.
+void line_assembler::assemble_value(const instruction_class_base* instruction,
+                                    std::string_view value_text, value_size size) {
+  if (instruction == nullptr) {
+    error(17);
+    return;
+  }
+  line.selected_instruction = instruction;
+  const expression_value value = evaluate_operand_expression(value_text);
+  if (!value.valid) return;
+  std::int32_t v = value.value;
+  switch (size) {
+    case value_size::byte:
+      if (v < -128 || v > 255) {
+        error(10);
+        v = 0;
+      }
+      emit_with_byte_operand(v);
+      break;
+    case value_size::word:
+      if (v < -32768 || v > 65535) {
+        error(11);
+        v = 0;
+      }
+      emit_with_word_operand(v);
+      break;
+    case value_size::relative:
+      assemble_relative(v);
+      break;
+  }
+}
+
+void line_assembler::assemble_relative(std::int32_t target) {
+  std::int32_t offset = 0;
+  if (!line.undefined_label_used) offset = target - context_.state.get_location_counter() - 2;
+  if (offset < -128 || offset > 127) {
+    error(12);
+    offset = 0;
+  }
+  emit_with_byte_operand(offset);
+}
+
+}  // namespace source_file_line

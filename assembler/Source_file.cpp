@@ -1,0 +1,113 @@
+#include "Source_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "Error_catalogue.h"
+
+namespace {
+
+// Reads a whole regular file; false when it cannot be opened, is not a regular file (a FIFO
+// would block) or cannot be read.
+bool read_regular_file(const std::string& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) {
+    content.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (ok) {
+      if (done == content.size()) content.resize(content.size() + 65536);
+      const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+      if (got < 0) ok = false;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    content.resize(done);
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string join_path(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+void source_file_reader::open_source_file(const std::string& file_name, const std::string& directory) {
+  path_ = join_path(directory, file_name);
+  std::string content;
+  if (!read_regular_file(path_, content)) throw fatal_error(error_code::source_not_opened);
+  content_ = std::move(content);
+  position_ = 0;
+  end_of_file_ = false;
+}
+
+void source_file_reader::close_source_file() {
+  content_ = std::string();
+  position_ = 0;
+  end_of_file_ = false;
+}
+
+void source_file_reader::read_line(vecofchar& line_buffer) {
+  const char* const data = content_.data();
+  const std::size_t size = content_.size();
+  const std::size_t limit = position_ + maximum_line_bytes;
+  std::size_t p = position_;
+  auto skip_to_line_feed = [&] {
+    const void* lf = std::memchr(data + p, '\n', size - p);
+    if (lf == nullptr) {
+      p = size;
+      end_of_file_ = true;
+    } else {
+      p = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+    }
+  };
+  while (true) {
+    if (p == size) {
+      end_of_file_ = true;
+      break;
+    }
+    // Copy the run of ordinary bytes up to the next tab, carriage return or the byte limit.
+    const std::size_t run_end = std::min(size, limit);
+    std::size_t q = p;
+    while (q < run_end && data[q] != '\t' && data[q] != '\r') ++q;
+    line_buffer.insert(line_buffer.end(), data + p, data + q);
+    p = q;
+    if (p == limit) {
+      // At the byte limit: the rest of the line, up to and including its line feed, is skipped.
+      skip_to_line_feed();
+      break;
+    }
+    if (p == size) continue;
+    if (data[p] == '\r') {
+      ++p;
+      if (p == size) {
+        end_of_file_ = true;
+        break;
+      }
+      if (data[p] != '\n') {
+        position_ = p;
+        throw fatal_error(error_code::lone_carriage_return);
+      }
+      ++p;
+      break;
+    }
+    // A tab: blanks up to the next stop at column 15, 20 or 35, beyond that one blank.
+    const std::size_t n = line_buffer.size();
+    const std::size_t target = n <= 13 ? 14 : n <= 18 ? 19 : n <= 33 ? 34 : n + 1;
+    line_buffer.insert(line_buffer.end(), target - n, ' ');
+    ++p;
+    if (p == limit) {
+      skip_to_line_feed();
+      break;
+    }
+  }
+  position_ = p;
+}

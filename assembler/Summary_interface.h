@@ -1,0 +1,45 @@
+// What a run tells the outside world while it proceeds: the summary window's nine figures, and
+// each reported error with its line (for editors and build tools).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class summary_interface {
+ public:
+  virtual ~summary_interface() = default;
+  virtual void show_source_lines(std::string_view text) = 0;
+  virtual void show_instructions(std::string_view text) = 0;
+  virtual void show_labels(std::string_view text) = 0;
+  virtual void show_directives(std::string_view text) = 0;
+  virtual void show_commands(std::string_view text) = 0;
+  virtual void show_errors(std::string_view text) = 0;
+  virtual void show_data_bytes(std::string_view text) = 0;
+  virtual void show_object_file_produced() = 0;
+  virtual void show_time(std::string_view text) = 0;
+  // A reported error: its code, its catalogue text and the line (counted from 1) it belongs to.
+  virtual void line_error(std::uint32_t /*line*/, unsigned /*code*/, std::string_view /*text*/) {}
+};
+
+// A summary that shows nothing, for callers that only want the files.
+class null_summary : public summary_interface {
+ public:
+  void show_source_lines(std::string_view) override {}
+  void show_instructions(std::string_view) override {}
+  void show_labels(std::string_view) override {}
+  void show_directives(std::string_view) override {}
+  void show_commands(std::string_view) override {}
+  void show_errors(std::string_view) override {}
+  void show_data_bytes(std::string_view) override {}
+  void show_object_file_produced() override {}
+  void show_time(std::string_view) override {}
+};
+
+// Decimal text of a count without allocating; valid until the next call on the same buffer.
+class decimal_text {
+ public:
+  std::string_view operator()(std::uint64_t value);
+
+ private:
+  char buffer_[24];
+};
