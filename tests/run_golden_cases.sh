@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every golden case: NAME.asm is assembled and NAME.lst (and NAME.obj, when expected) must
+# equal the expected files byte for byte; without an expected NAME.obj the run must leave none.
+# With --update, writes the outputs as the new expectations instead.
+set -u
+brismore=$1
+cases=$2
+update=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+passed=0
+for source in "$cases"/*.asm; do
+  [ -e "$source" ] || continue
+  name=$(basename "$source" .asm)
+  rm -rf "$work"/*
+  cp "$source" "$work/$name.asm"
+  "$brismore" -q -o "$work" "$work/$name.asm" >/dev/null 2>"$work/stderr"
+  if [ "$update" = "--update" ]; then
+    cp "$work/$name.lst" "$cases/$name.lst"
+    if [ -e "$work/$name.obj" ]; then cp "$work/$name.obj" "$cases/$name.obj"; else rm -f "$cases/$name.obj"; fi
+    continue
+  fi
+  ok=1
+  cmp -s "$work/$name.lst" "$cases/$name.lst" || { echo "FAIL $name: listing differs"; diff <(tr -d '\r' < "$cases/$name.lst") <(tr -d '\r' < "$work/$name.lst") | head -20; ok=0; }
+  if [ -e "$cases/$name.obj" ]; then
+    cmp -s "$work/$name.obj" "$cases/$name.obj" || { echo "FAIL $name: object file differs"; ok=0; }
+  elif [ -e "$work/$name.obj" ]; then
+    echo "FAIL $name: an object file was left although none is expected"; ok=0
+  fi
+  if [ $ok -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+done
+[ "$update" = "--update" ] && exit 0
+echo "golden cases: $passed passed, $failed failed"
+[ $failed -eq 0 ]

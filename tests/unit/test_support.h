@@ -1,0 +1,153 @@
+// Helpers shared by the unit tests: a temporary directory, a summary that records what a run
+// shows, and one call that assembles a source text and returns everything the run produced.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Assembly_run.h"
+#include "Error_catalogue.h"
+#include "Instruction_table.h"
+#include "Summary_interface.h"
+
+namespace test_support {
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class temporary_directory {
+ public:
+  temporary_directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brismore-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~temporary_directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  temporary_directory(const temporary_directory&) = delete;
+  temporary_directory& operator=(const temporary_directory&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void write_file(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Records every figure a run shows, and the reported errors with their lines.
+class recording_summary : public summary_interface {
+ public:
+  void show_source_lines(std::string_view t) override { figures["source lines"] = t; }
+  void show_instructions(std::string_view t) override { figures["instructions"] = t; }
+  void show_labels(std::string_view t) override { figures["labels"] = t; }
+  void show_directives(std::string_view t) override { figures["directives"] = t; }
+  void show_commands(std::string_view t) override { figures["commands"] = t; }
+  void show_errors(std::string_view t) override { figures["errors"] = t; }
+  void show_data_bytes(std::string_view t) override { figures["data bytes"] = t; }
+  void show_object_file_produced() override { figures["object file produced"] = "Yes"; }
+  void show_time(std::string_view t) override { figures["time"] = t; }
+  void line_error(std::uint32_t line, unsigned code, std::string_view) override {
+    errors.emplace_back(line, code);
+  }
+
+  std::string figure(const std::string& name) const {
+    const auto found = figures.find(name);
+    return found == figures.end() ? std::string() : found->second;
+  }
+
+  std::map<std::string, std::string> figures;
+  std::vector<std::pair<std::uint32_t, unsigned>> errors;  // (line, code)
+};
+
+// What one assembly of a source text produced.
+struct assembly_result {
+  std::string listing;      // the listing file's bytes, "" when none is left
+  std::string object;       // the object file's bytes, "" when none is left
+  bool object_exists = false;
+  bool listing_exists = false;
+  std::uint32_t error_count = 0;
+  unsigned fatal_code = 0;  // the fatal error's code, 0 when the run completed
+  recording_summary summary;
+};
+
+// Assembles `source` saved as `name` in a fresh directory, as the command-line tool does,
+// including the clean-up after a fatal error.
+inline assembly_result assemble_text(std::string_view source, const std::string& name = "TEST.asm") {
+  temporary_directory directory;
+  write_file(directory.file(name), source);
+  assembly_result result;
+  assembly_run run(instruction_table::shared_directory(), result.summary);
+  try {
+    run.assemble(name, directory.path(), directory.path());
+  } catch (const fatal_error& e) {
+    result.fatal_code = e.code();
+    run.clean_up_after_fatal_error();
+  }
+  result.error_count = run.error_count();
+  const std::string stem = name.size() >= 3 ? name.substr(0, name.size() - 3) : std::string();
+  const std::string object_path = directory.file(stem + "obj");
+  const std::string listing_path = directory.file(stem + "lst");
+  result.object_exists = file_exists(object_path);
+  result.listing_exists = file_exists(listing_path);
+  if (result.object_exists) result.object = read_file(object_path);
+  if (result.listing_exists) result.listing = read_file(listing_path);
+  return result;
+}
+
+// The listing with "\r\n" turned into "\n", for readable expectations.
+inline std::string without_carriage_returns(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+// The listing entries only: between the banner and the error-count line, without CRs.
+inline std::string listing_body(const std::string& listing) {
+  const std::string text = without_carriage_returns(listing);
+  const std::string start = "\n\nAssembling\n\n";
+  const std::size_t begin = text.find(start);
+  const std::size_t end = text.rfind("\nNumber of errors = ");
+  if (begin == std::string::npos || end == std::string::npos) return text;
+  return text.substr(begin + start.size(), end - begin - start.size());
+}
+
+// A source line laid out in the columns: label (1-13), mnemonic (15), operand (20).
+inline std::string line(std::string_view label, std::string_view mnemonic = {},
+                        std::string_view operand = {}, std::string_view comment = {}) {
+  std::string text(label);
+  if (!mnemonic.empty() || !operand.empty()) {
+    text.resize(14, ' ');
+    text += mnemonic;
+  }
+  if (!operand.empty()) {
+    text.resize(19, ' ');
+    text += operand;
+  }
+  if (!comment.empty()) {
+    text += ' ';
+    text += comment;
+  }
+  return text + "\r\n";
+}
+
+}  // namespace test_support
