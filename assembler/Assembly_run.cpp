@@ -11,18 +11,13 @@ namespace {
 
 std::int64_t hundredths_now() {
   using namespace std::chrono;
-  return duration_cast<duration<std::int64_t, std::centi>>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The general number format: shortest form, at most 15 significant digits.
-std::string seconds_text(std::int64_t hundredths) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15Lg", static_cast<long double>(hundredths) * 0.01L);
-  return std::string(text) + " seconds";
+  return duration_cast<duration<std::int64_t, std::centi>>(steady_clock::now().time_since_epoch())
+      .count();
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -32,6 +27,12 @@ constexpr std::string_view continuation = "\n                 ";
 
 }  // namespace
 
+std::string execution_time_text(std::int64_t hundredths) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15Lg", static_cast<long double>(hundredths) * 0.01L);
+  return std::string(text) + " seconds";
+}
+
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
                            summary_interface& summary)
     : summary_(summary),
@@ -40,7 +41,8 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
       labels_(errors_),
       line_assembler_({directory, state_, labels_, errors_, object_file_, listing_, summary}) {}
 
-void assembly_run::assemble(const std::string& source_file_name, const std::string& source_directory,
+void assembly_run::assemble(const std::string& source_file_name,
+                            const std::string& source_directory,
                             const std::string& output_directory) {
   try {
     run(source_file_name, source_directory, output_directory);
@@ -55,7 +57,8 @@ void assembly_run::refuse_to_overwrite_source(const std::string& source_file_nam
                                               const std::string& output_directory) {
   const std::string& source = reader_.path();
   const auto output = [&](const char* extension) {
-    return join_path(output_directory, object_file_handler_class::output_file_name(source_file_name, extension));
+    return join_path(output_directory,
+                     object_file_handler_class::output_file_name(source_file_name, extension));
   };
   if (same_file(source, output("obj"))) throw fatal_error(error_code::object_file_not_created);
   if (same_file(source, output("lst"))) throw fatal_error(error_code::listing_file_not_created);
@@ -76,7 +79,9 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_4();
   reader_.close_source_file();
   object_file_.finish();
-  listing_.write_text("\nNumber of errors = ").write_text(decimal_(errors_.error_count())).write_text("\n\n");
+  listing_.write_text("\nNumber of errors = ")
+      .write_text(decimal_(errors_.error_count()))
+      .write_text("\n\n");
   if (!labels_.no_labels()) {
     labels_.list_labels(listing_);
     listing_.write_text("\n\n");
@@ -91,7 +96,7 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
     summary_.show_data_bytes("Not applicable");
   }
   listing_.close();
-  summary_.show_time(seconds_text(hundredths_now() - start));
+  summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
 void assembly_run::clean_up_after_fatal_error() {
@@ -186,8 +191,10 @@ void assembly_run::run_pass_4() {
 void assembly_run::write_listing_entry(const source_file_line::source_line_data& record,
                                        const vecofchar& source_line) {
   if (record.has_code) {
-    if (state_.hex_addresses) listing_.write_hex(record.line_address, 4).write_text("  ");
-    else listing_.write_decimal(record.line_address, true);
+    if (state_.hex_addresses)
+      listing_.write_hex(record.line_address, 4).write_text("  ");
+    else
+      listing_.write_decimal(record.line_address, true);
     listing_.write_code(record.code_bytes, record.leading_zero);
   } else {
     listing_.write_text(no_code_field);

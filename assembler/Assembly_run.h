@@ -15,9 +15,13 @@
 #include "Source_file_line.h"
 #include "Summary_interface.h"
 
+// Seconds in the general number format ("0.05", "1.2", "0") followed by " seconds".
+std::string execution_time_text(std::int64_t hundredths);
+
 class assembly_run {
  public:
-  assembly_run(const instruction_table::instruction_directory& directory, summary_interface& summary);
+  assembly_run(const instruction_table::instruction_directory& directory,
+               summary_interface& summary);
   assembly_run(const assembly_run&) = delete;
   assembly_run& operator=(const assembly_run&) = delete;
 
@@ -42,7 +46,8 @@ class assembly_run {
   void run_pass_2();
   void run_pass_3();
   void run_pass_4();
-  void write_listing_entry(const source_file_line::source_line_data& record, const vecofchar& source_line);
+  void write_listing_entry(const source_file_line::source_line_data& record,
+                           const vecofchar& source_line);
 
   summary_interface& summary_;
   source_file_reader reader_;

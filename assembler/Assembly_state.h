@@ -9,7 +9,9 @@ class assembly_state {
   std::uint16_t get_location_counter() const { return location_counter; }
   void set_location_counter(std::uint16_t value) { location_counter = value; }
   std::uint16_t increment_location_counter() { return ++location_counter; }
-  void add_to_location_counter(std::uint8_t n) { location_counter = static_cast<std::uint16_t>(location_counter + n); }
+  void add_to_location_counter(std::uint8_t n) {
+    location_counter = static_cast<std::uint16_t>(location_counter + n);
+  }
   std::uint16_t advance_location_counter(std::uint8_t n) {
     const std::uint16_t before = location_counter;
     add_to_location_counter(n);

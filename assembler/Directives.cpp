@@ -14,14 +14,18 @@ struct directive_name {
 constexpr std::array<directive_name, 6> directive_names = {
     {{"BYTE", BYTE}, {"DEFB", DEFB}, {"DEFW", DEFW}, {"EQU", EQU}, {"ORG", ORG}, {"WORD", WORD}}};
 
-bool needs_operand(std::uint8_t code) { return code == ORG || code == EQU || code == DEFB || code == DEFW; }
+bool needs_operand(std::uint8_t code) {
+  return code == ORG || code == EQU || code == DEFB || code == DEFW;
+}
 
 }  // namespace
 
 std::uint8_t directive_code_of(std::string_view word) {
-  const auto found = std::lower_bound(directive_names.begin(), directive_names.end(), word,
-                                      [](const directive_name& d, std::string_view w) { return d.name < w; });
-  return found != directive_names.end() && found->name == word ? found->directive_code : std::uint8_t{no_directive};
+  const auto found =
+      std::lower_bound(directive_names.begin(), directive_names.end(), word,
+                       [](const directive_name& d, std::string_view w) { return d.name < w; });
+  return found != directive_names.end() && found->name == word ? found->directive_code
+                                                               : std::uint8_t{no_directive};
 }
 
 void line_assembler::directive_in_mnemonic_field() {
@@ -29,8 +33,10 @@ void line_assembler::directive_in_mnemonic_field() {
   if (pass_ == 1 && code == EQU) ++equ_line_count_;
   if (pass_ == 4) context_.summary.show_directives(decimal_(context_.state.count_directive()));
   if (line.line_finished && needs_operand(code)) error(16);
-  if (code == BYTE || (line.line_finished && code == DEFB)) emit_zero_data(1);
-  else if (code == WORD || (line.line_finished && code == DEFW)) emit_zero_data(2);
+  if (code == BYTE || (line.line_finished && code == DEFB))
+    emit_zero_data(1);
+  else if (code == WORD || (line.line_finished && code == DEFW))
+    emit_zero_data(2);
 }
 
 void line_assembler::directive_with_operand(std::string_view operand) {
@@ -44,9 +50,12 @@ void line_assembler::directive_with_operand(std::string_view operand) {
     return;
   }
   const expression_value value = evaluate_expression(operand);
-  if (code == ORG && value.contains_label) error(30);
-  else if (value.valid) process_directive(value.value, value.uses_location);
-  else error(16);
+  if (code == ORG && value.contains_label)
+    error(30);
+  else if (value.valid)
+    process_directive(value.value, value.uses_location);
+  else
+    error(16);
 }
 
 void line_assembler::process_directive(std::int32_t value, bool uses_location) {
@@ -64,7 +73,8 @@ void line_assembler::process_directive(std::int32_t value, bool uses_location) {
       const auto low = static_cast<std::uint16_t>(value & 0xFFFF);
       if (pass_ == 2 || pass_ == 3) {
         if (low != labels.label_value(line.label_text)) {
-          labels.set_label_value(line.label_text, low, pass_ == 2 && uses_location, pass_ == 3 ? sweep_ : 0);
+          labels.set_label_value(line.label_text, low, pass_ == 2 && uses_location,
+                                 pass_ == 3 ? sweep_ : 0);
           context_.state.request_another_sweep();
         } else if (pass_ == 2 && uses_location) {
           labels.save_location(line.label_text);

@@ -5,8 +5,12 @@
 namespace source_file_line {
 namespace {
 
-std::uint8_t byte_of(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
-std::uint16_t word_of(std::int32_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+std::uint8_t byte_of(std::int32_t value) {
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
+std::uint16_t word_of(std::int32_t value) {
+  return static_cast<std::uint16_t>(value & 0xFFFF);
+}
 
 }  // namespace
 
@@ -53,15 +57,18 @@ void line_assembler::emit_opcode_word_and_word(std::uint16_t w1, std::uint16_t w
   end_emit(context_.object_file.place_opcode_word_and_word(w1, w2, begin_emit(4)));
 }
 
-void line_assembler::emit_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2) {
+void line_assembler::emit_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1,
+                                                    std::uint8_t b2) {
   if (pass_ != 4) return context_.state.add_to_location_counter(4);
   end_emit(context_.object_file.place_opcode_word_and_two_bytes(w, b1, b2, begin_emit(4)));
 }
 
 void line_assembler::emit_instruction() {
   const instruction_class_base& instruction = *line.selected_instruction;
-  if (instruction.number_of_bytes == 1) emit_byte(instruction.first_byte);
-  else if (instruction.number_of_bytes == 2) emit_opcode_word(instruction_table::first_two_bytes(instruction));
+  if (instruction.number_of_bytes == 1)
+    emit_byte(instruction.first_byte);
+  else if (instruction.number_of_bytes == 2)
+    emit_opcode_word(instruction_table::first_two_bytes(instruction));
 }
 
 void line_assembler::emit_with_byte_operand(std::int32_t value) {
@@ -74,7 +81,8 @@ void line_assembler::emit_with_byte_operand(std::int32_t value) {
       emit_opcode_word_and_byte(instruction_table::first_two_bytes(instruction), byte_of(value));
       break;
     case 4:
-      emit_opcode_word_and_two_bytes(instruction_table::first_two_bytes(instruction), byte_of(value),
+      emit_opcode_word_and_two_bytes(instruction_table::first_two_bytes(instruction),
+                                     byte_of(value),
                                      instruction_table::byte_after_displacement(instruction));
       break;
     default:
@@ -84,8 +92,10 @@ void line_assembler::emit_with_byte_operand(std::int32_t value) {
 
 void line_assembler::emit_with_word_operand(std::int32_t value) {
   const instruction_class_base& instruction = *line.selected_instruction;
-  if (instruction.number_of_bytes == 3) emit_byte_and_word(instruction.first_byte, word_of(value));
-  else emit_opcode_word_and_word(instruction_table::first_two_bytes(instruction), word_of(value));
+  if (instruction.number_of_bytes == 3)
+    emit_byte_and_word(instruction.first_byte, word_of(value));
+  else
+    emit_opcode_word_and_word(instruction_table::first_two_bytes(instruction), word_of(value));
 }
 
 void line_assembler::emit_index_immediate(std::int32_t value, std::int32_t displacement) {

@@ -12,7 +12,10 @@ class error_reporter {
  public:
   error_reporter(object_file_handler_class& object_file, listing_file_handler_class& listing,
                  summary_interface& summary, const std::uint32_t& current_line)
-      : object_file_(object_file), listing_(listing), summary_(summary), current_line_(current_line) {}
+      : object_file_(object_file),
+        listing_(listing),
+        summary_(summary),
+        current_line_(current_line) {}
 
   void report_error(unsigned code);
   std::uint32_t error_count() const { return error_count_; }

@@ -8,8 +8,12 @@ namespace {
 constexpr std::int64_t largest_number = 0xFFFFF;
 constexpr std::size_t longest_label = 13;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
@@ -125,7 +129,8 @@ expression_value line_assembler::evaluate_expression(std::string_view text) {
     }
   }
   result.valid = true;
-  const std::string_view first_term = text.substr(sign, op == std::string_view::npos ? op : op - sign);
+  const std::string_view first_term =
+      text.substr(sign, op == std::string_view::npos ? op : op - sign);
   std::int32_t first_value = 0;
   std::int32_t second_value = 0;
   if (first_term.empty()) {
@@ -133,7 +138,8 @@ expression_value line_assembler::evaluate_expression(std::string_view text) {
     error(18);
     return {};
   }
-  if (!evaluate_term(first_term, true, result, first_value)) return {0, true, result.contains_label, result.uses_location};
+  if (!evaluate_term(first_term, true, result, first_value))
+    return {0, true, result.contains_label, result.uses_location};
   if (!result.valid) return {};
   if (op != std::string_view::npos) {
     if (!evaluate_term(text.substr(op + 1), false, result, second_value))
@@ -141,8 +147,10 @@ expression_value line_assembler::evaluate_expression(std::string_view text) {
     if (!result.valid) return {};
   }
   if (sign == 1 && text[0] == '-') first_value = -first_value;
-  if (op == std::string_view::npos) result.value = first_value;
-  else result.value = text[op] == '+' ? first_value + second_value : first_value - second_value;
+  if (op == std::string_view::npos)
+    result.value = first_value;
+  else
+    result.value = text[op] == '+' ? first_value + second_value : first_value - second_value;
   return result;
 }
 

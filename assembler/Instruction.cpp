@@ -32,5 +32,6 @@ instruction_with_2_bytes_base::instruction_with_2_bytes_base(std::string operand
 
 instruction_with_3_bytes_and_timing_byte::instruction_with_3_bytes_and_timing_byte(
     std::string operands, std::string opcodes, std::uint8_t timing)
-    : instruction_with_2_bytes_and_timing_byte_base(std::move(operands), std::move(opcodes), timing),
+    : instruction_with_2_bytes_and_timing_byte_base(std::move(operands), std::move(opcodes),
+                                                    timing),
       byte_after_displacement(hex_byte_value(opcode_pattern, 6)) {}

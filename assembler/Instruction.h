@@ -11,7 +11,9 @@ class instruction_class_base {
   virtual std::string timing() const = 0;
   virtual ~instruction_class_base() = default;
 
-  pair_of_vecofchar_cstiter operands() const { return {operand_pattern.cbegin(), operand_pattern.cend()}; }
+  pair_of_vecofchar_cstiter operands() const {
+    return {operand_pattern.cbegin(), operand_pattern.cend()};
+  }
   std::string_view operand_text() const { return to_view(operand_pattern); }
   const std::string& opcode() const { return opcode_pattern; }
 
@@ -46,7 +48,8 @@ class instruction_with_1_byte_and_timing_string final : public instruction_class
  public:
   instruction_with_1_byte_and_timing_string(std::string operands, std::string opcodes,
                                             std::string timing)
-      : instruction_class_base(std::move(operands), std::move(opcodes)), timing_text(std::move(timing)) {}
+      : instruction_class_base(std::move(operands), std::move(opcodes)),
+        timing_text(std::move(timing)) {}
   std::string timing() const override { return timing_text.text; }
   const timing_string_mixin timing_text;
 };
@@ -77,7 +80,8 @@ class instruction_with_2_bytes_and_timing_byte_base : public instruction_with_2_
  protected:
   instruction_with_2_bytes_and_timing_byte_base(std::string operands, std::string opcodes,
                                                 std::uint8_t timing)
-      : instruction_with_2_bytes_base(std::move(operands), std::move(opcodes)), timing_byte(timing) {}
+      : instruction_with_2_bytes_base(std::move(operands), std::move(opcodes)),
+        timing_byte(timing) {}
 };
 
 class instruction_with_2_bytes_and_timing_byte final
@@ -85,7 +89,8 @@ class instruction_with_2_bytes_and_timing_byte final
  public:
   instruction_with_2_bytes_and_timing_byte(std::string operands, std::string opcodes,
                                            std::uint8_t timing)
-      : instruction_with_2_bytes_and_timing_byte_base(std::move(operands), std::move(opcodes), timing) {}
+      : instruction_with_2_bytes_and_timing_byte_base(std::move(operands), std::move(opcodes),
+                                                      timing) {}
 };
 
 class instruction_with_3_bytes_and_timing_byte final

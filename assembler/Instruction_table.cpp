@@ -21,7 +21,8 @@ namespace {
 // Owns one dlopen handle; the library is released when this goes.
 class loaded_library {
  public:
-  explicit loaded_library(const std::string& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  explicit loaded_library(const std::string& file)
+      : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   loaded_library(const loaded_library&) = delete;
   loaded_library& operator=(const loaded_library&) = delete;
   ~loaded_library() {
@@ -44,7 +45,8 @@ std::string executable_directory() {
 
 instruction_holder build_instruction(const dll_file_returned_types::stored_instruction_info& info) {
   const auto& element = *info.element;
-  const auto timing_byte = static_cast<std::uint8_t>(std::strtoul(element.timing.c_str(), nullptr, 10));
+  const auto timing_byte =
+      static_cast<std::uint8_t>(std::strtoul(element.timing.c_str(), nullptr, 10));
   switch (info.instruction_kind) {
     case 0:
       return std::make_unique<instruction_with_1_byte_and_timing_byte>(
@@ -67,8 +69,9 @@ instruction_holder build_instruction(const dll_file_returned_types::stored_instr
 }
 
 directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
-  auto found = std::find_if(group.begin(), group.end(),
-                            [&](const directory_type& entry) { return entry.mnemonic == mnemonic; });
+  auto found = std::find_if(group.begin(), group.end(), [&](const directory_type& entry) {
+    return entry.mnemonic == mnemonic;
+  });
   if (found != group.end()) return *found;
   group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>()});
   return group.back();
@@ -76,8 +79,9 @@ directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
 
 void sort_directory(instruction_directory& directory) {
   for (auto& group : directory.groups) {
-    std::sort(group.begin(), group.end(),
-              [](const directory_type& a, const directory_type& b) { return a.mnemonic < b.mnemonic; });
+    std::sort(group.begin(), group.end(), [](const directory_type& a, const directory_type& b) {
+      return a.mnemonic < b.mnemonic;
+    });
     for (auto& entry : group)
       std::sort(entry.instructions->begin(), entry.instructions->end(),
                 [](const instruction_holder& a, const instruction_holder& b) {
@@ -93,27 +97,29 @@ bool less_than_pattern(const instruction_holder& instruction, std::string_view p
 }  // namespace
 
 operand_range directory_type::find_operands(std::string_view pattern) const {
-  const auto first = std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
+  const auto first =
+      std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
   auto last = first;
   if (last != instructions->cend() && (*last)->operand_text() == pattern) ++last;
   return {first, last};
 }
 
 bool directory_type::has_operands(std::string_view pattern) const {
-  const auto found = std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
+  const auto found =
+      std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
   return found != instructions->cend() && (*found)->operand_text() == pattern;
 }
 
 directory_range instruction_directory::find_mnemonic(std::string_view mnemonic) const {
   directory_range range;
   for (const auto& group : groups) {
-    range = std::equal_range(group.cbegin(), group.cend(), mnemonic,
-                             [](const auto& a, const auto& b) {
-                               if constexpr (std::is_same_v<std::decay_t<decltype(a)>, directory_type>)
-                                 return std::string_view(a.mnemonic) < b;
-                               else
-                                 return a < std::string_view(b.mnemonic);
-                             });
+    range =
+        std::equal_range(group.cbegin(), group.cend(), mnemonic, [](const auto& a, const auto& b) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, directory_type>)
+            return std::string_view(a.mnemonic) < b;
+          else
+            return a < std::string_view(b.mnemonic);
+        });
     if (range.first != range.second) break;
   }
   return range;
@@ -134,14 +140,24 @@ std::uint8_t byte_after_displacement(const instruction_class_base& instruction) 
   return three ? three->byte_after_displacement : 0;
 }
 
-std::uint8_t number_of_bytes(operand_position position) { return (*position)->number_of_bytes; }
-std::uint8_t first_byte(operand_position position) { return (*position)->first_byte; }
-std::uint16_t first_two_bytes(operand_position position) { return first_two_bytes(**position); }
+std::uint8_t number_of_bytes(operand_position position) {
+  return (*position)->number_of_bytes;
+}
+std::uint8_t first_byte(operand_position position) {
+  return (*position)->first_byte;
+}
+std::uint16_t first_two_bytes(operand_position position) {
+  return first_two_bytes(**position);
+}
 std::uint8_t byte_after_displacement(operand_position position) {
   return byte_after_displacement(**position);
 }
-pair_of_vecofchar_cstiter operands(operand_position position) { return (*position)->operands(); }
-std::string timing(operand_position position) { return (*position)->timing(); }
+pair_of_vecofchar_cstiter operands(operand_position position) {
+  return (*position)->operands();
+}
+std::string timing(operand_position position) {
+  return (*position)->timing();
+}
 
 library_locations library_locations::standard() {
   return {"libstdc++.so.6",
@@ -150,7 +166,8 @@ library_locations library_locations::standard() {
 }
 
 void for_each_library_element(const library_locations& locations, const element_visitor& visit) {
-  if (!loaded_library(locations.runtime_library).loaded()) throw fatal_error(error_code::runtime_not_loaded);
+  if (!loaded_library(locations.runtime_library).loaded())
+    throw fatal_error(error_code::runtime_not_loaded);
   for (const auto& path : locations.instruction_library_paths) {
     // Only absolute paths: the current directory is never searched.
     if (path.empty() || path.front() != '/') continue;
@@ -173,16 +190,18 @@ void for_each_library_element(const library_locations& locations, const element_
 
 instruction_directory load_instruction_set(const library_locations& locations) {
   instruction_directory directory;
-  for_each_library_element(locations, [&](const dll_file_returned_types::stored_instruction_info& info) {
-    entry_for(directory.groups[info.directory_group], info.mnemonic)
-        .instructions->push_back(build_instruction(info));
-  });
+  for_each_library_element(locations,
+                           [&](const dll_file_returned_types::stored_instruction_info& info) {
+                             entry_for(directory.groups[info.directory_group], info.mnemonic)
+                                 .instructions->push_back(build_instruction(info));
+                           });
   sort_directory(directory);
   return directory;
 }
 
 const instruction_directory& shared_directory() {
-  static const instruction_directory directory = load_instruction_set(library_locations::standard());
+  static const instruction_directory directory =
+      load_instruction_set(library_locations::standard());
   return directory;
 }
 

@@ -31,7 +31,9 @@ struct directory_type {
   CountedPtr<instructions_held> instructions;
 
   operand_range find_operands(std::string_view pattern) const;
-  operand_range find_operands(const vecofchar& pattern) const { return find_operands(to_view(pattern)); }
+  operand_range find_operands(const vecofchar& pattern) const {
+    return find_operands(to_view(pattern));
+  }
   operand_range find_operands(const pair_of_vecofchar_cstiter& pattern) const {
     return find_operands(to_view(pattern));
   }
@@ -77,7 +79,8 @@ struct library_locations {
   static library_locations standard();
 };
 
-using element_visitor = std::function<void(const dll_file_returned_types::stored_instruction_info&)>;
+using element_visitor =
+    std::function<void(const dll_file_returned_types::stored_instruction_info&)>;
 
 // Loads the instruction library, hands every element to `visit` in table order and releases
 // the library. Throws fatal_error 32 when the runtime is missing, 31 when the library is (or

@@ -8,8 +8,8 @@ namespace labels_handler {
 namespace {
 
 constexpr std::array<std::string_view, 27> reserved_words = {
-    "A", "AF", "B", "BC", "C", "D", "DE", "E", "H", "HL", "I", "IX", "IXh", "IXl",
-    "IY", "IYh", "IYl", "L", "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
+    "A",  "AF",  "B",   "BC", "C", "D",  "DE", "E", "H",  "HL", "I", "IX", "IXh", "IXl",
+    "IY", "IYh", "IYl", "L",  "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
 
 }  // namespace
 
@@ -25,9 +25,12 @@ std::size_t first_illegal_label_character(std::string_view text) {
   return i;
 }
 
-bool is_reserved_word(std::string_view name) { return keyword_present(reserved_words, name); }
+bool is_reserved_word(std::string_view name) {
+  return keyword_present(reserved_words, name);
+}
 
-label_status label_table::define_label(std::string_view name, std::uint16_t value, std::uint8_t pass) {
+label_status label_table::define_label(std::string_view name, std::uint16_t value,
+                                       std::uint8_t pass) {
   if (is_reserved_word(name)) {
     if (pass == 4) errors_.report_error(7);
     return label_is_reserved_word;
@@ -54,7 +57,9 @@ std::optional<std::uint16_t> label_table::find_label(std::string_view name) cons
   return found->second.value;
 }
 
-std::uint16_t label_table::label_value(std::string_view name) const { return find_label(name).value_or(0); }
+std::uint16_t label_table::label_value(std::string_view name) const {
+  return find_label(name).value_or(0);
+}
 
 void label_table::set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                                   std::uint32_t sweep) {
@@ -69,8 +74,10 @@ void label_table::set_label_value(std::string_view name, std::uint16_t value, bo
 void label_table::save_location(std::string_view name) {
   const std::uint16_t value = label_value(name);
   const auto found = saved_locations_.find(name);
-  if (found != saved_locations_.end()) found->second = value;
-  else saved_locations_.emplace(std::string(name), value);
+  if (found != saved_locations_.end())
+    found->second = value;
+  else
+    saved_locations_.emplace(std::string(name), value);
 }
 
 std::uint16_t label_table::saved_location(std::string_view name) {

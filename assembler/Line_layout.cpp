@@ -5,7 +5,9 @@
 namespace source_file_line {
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
@@ -16,8 +18,10 @@ void line_assembler::scan_label_field() {
     return;
   }
   line.label_status = labels_handler::no_label;
-  if (n <= 13) line.line_finished = true;
-  else if (column(13) == ' ') line.column_13_blank = true;
+  if (n <= 13)
+    line.line_finished = true;
+  else if (column(13) == ' ')
+    line.column_13_blank = true;
   const std::size_t field_end = std::min<std::size_t>(13, n);  // index past the field
   const char first = column(1);
   std::size_t i = 1;
@@ -38,7 +42,8 @@ void line_assembler::scan_label_field() {
       first_reported = true;
     } else {
       line.label_text = slice(0, end);
-      line.label_status = context_.labels.define_label(line.label_text, context_.state.get_location_counter(), pass_);
+      line.label_status = context_.labels.define_label(
+          line.label_text, context_.state.get_location_counter(), pass_);
       if (pass_ == 1 && line.label_status == labels_handler::label_added)
         context_.summary.show_labels(decimal_(context_.labels.label_count()));
     }
@@ -47,15 +52,20 @@ void line_assembler::scan_label_field() {
   }
   while (i < field_end && line.text[i] == ' ') ++i;
   if (i == field_end) return;
-  if (line.text[i] == ';') line.line_finished = true;
-  else if (first == ' ') error(15);
-  else if (!first_reported) error(5);
+  if (line.text[i] == ';')
+    line.line_finished = true;
+  else if (first == ' ')
+    error(15);
+  else if (!first_reported)
+    error(5);
 }
 
 void line_assembler::scan_mnemonic_field() {
   const std::size_t n = length();
-  if (n <= 19) line.line_finished = true;
-  else line.column_19_blank = column(19) == ' ';
+  if (n <= 19)
+    line.line_finished = true;
+  else
+    line.column_19_blank = column(19) == ' ';
   const std::size_t field_end = n >= 20 ? 19 : n;  // columns 14 to 19 at most
   std::size_t i = 13;
   while (i < field_end && line.text[i] == ' ') ++i;
@@ -114,7 +124,8 @@ void line_assembler::scan_mnemonic_field() {
   } else {
     line.has_mnemonic = true;
     line.mnemonic_entry = entry;
-    if (pass_ == 4) context_.summary.show_instructions(decimal_(context_.state.count_instruction()));
+    if (pass_ == 4)
+      context_.summary.show_instructions(decimal_(context_.state.count_instruction()));
     if (line.line_finished && pass_ == 4 && !entry->has_operands(std::string_view{})) error(17);
     if (line.line_finished || !is_ret()) {
       const auto form = entry->find_operands(std::string_view{});

@@ -35,11 +35,12 @@ void listing_file_handler_class::close() {
 
 void listing_file_handler_class::close_and_delete() {
   file_.close();
-  if (!deleted_ && !listing_file_name_.empty()) remove_file(path());
+  if (!deleted_ && file_.created()) remove_file(path());
   deleted_ = true;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value, unsigned width) {
+listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
+                                                                  unsigned width) {
   char digits[4];
   unsigned n = 0;
   do {
@@ -52,7 +53,8 @@ listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t 
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t value, bool leading_zero) {
+listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t value,
+                                                                   bool leading_zero) {
   char text[16];
   unsigned n = 0;
   if (leading_zero) {
@@ -63,12 +65,17 @@ listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t
   while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
   if (digits % 2 != 0) text[n++] = '0';
   for (unsigned i = digits; i > 0; --i) text[n++] = hex_digits[(value >> (4 * (i - 1))) & 15];
-  unsigned blanks = leading_zero ? 4 : value <= 0xFF ? 6 : value <= 0xFFFF ? 4 : value <= 0xFFFFFF ? 2 : 0;
+  unsigned blanks = leading_zero        ? 4
+                    : value <= 0xFF     ? 6
+                    : value <= 0xFFFF   ? 4
+                    : value <= 0xFFFFFF ? 2
+                                        : 0;
   while (blanks-- > 0) text[n++] = ' ';
   return write_text({text, n});
 }
 
-listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value, unsigned width) {
+listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
+                                                                    unsigned width) {
   char text[8];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   const auto length = static_cast<unsigned>(end - text);
@@ -77,7 +84,8 @@ listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_
   return write_text({text, length});
 }
 
-listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value, bool padded) {
+listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
+                                                                      bool padded) {
   char text[16];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   const auto length = static_cast<unsigned>(end - text);

@@ -12,8 +12,12 @@ void append_hex_byte(std::string& text, std::uint8_t value) {
   text += hex_digits[value & 15];
 }
 
-std::uint8_t high(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
-std::uint8_t low(std::uint16_t w) { return static_cast<std::uint8_t>(w & 0xFF); }
+std::uint8_t high(std::uint16_t w) {
+  return static_cast<std::uint8_t>(w >> 8);
+}
+std::uint8_t low(std::uint16_t w) {
+  return static_cast<std::uint8_t>(w & 0xFF);
+}
 
 }  // namespace
 
@@ -24,7 +28,9 @@ std::string object_file_handler_class::output_file_name(const std::string& sourc
   return source_file_name.substr(0, keep) + extension;
 }
 
-std::string object_file_handler_class::path() const { return join_path(output_directory_, object_file_name_); }
+std::string object_file_handler_class::path() const {
+  return join_path(output_directory_, object_file_name_);
+}
 
 void object_file_handler_class::create(const std::string& output_directory,
                                        const std::string& source_file_name) {
@@ -46,7 +52,7 @@ void object_file_handler_class::finish() {
 
 void object_file_handler_class::abandon() {
   file_.close();
-  if (!abandoned_) remove_file(path());
+  if (!abandoned_ && file_.created()) remove_file(path());
   abandoned_ = true;
 }
 
@@ -130,7 +136,8 @@ std::uint32_t object_file_handler_class::place_opcode_word_and_byte(std::uint16_
   return emitted_bytes_;
 }
 
-std::uint32_t object_file_handler_class::place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2,
+std::uint32_t object_file_handler_class::place_opcode_word_and_word(std::uint16_t w1,
+                                                                    std::uint16_t w2,
                                                                     std::uint16_t address) {
   return place_opcode_word_and_two_bytes(w1, low(w2), high(w2), address);
 }

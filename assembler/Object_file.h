@@ -32,7 +32,8 @@ class object_file_handler_class {
   std::uint32_t place_data_word(std::uint16_t w, std::uint16_t address);
   std::uint32_t place_byte_and_word(std::uint8_t b, std::uint16_t w, std::uint16_t address);
   std::uint32_t place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b, std::uint16_t address);
-  std::uint32_t place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2, std::uint16_t address);
+  std::uint32_t place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2,
+                                           std::uint16_t address);
   std::uint32_t place_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2,
                                                 std::uint16_t address);
 

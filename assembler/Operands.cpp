@@ -8,14 +8,17 @@
 namespace source_file_line {
 namespace {
 
-constexpr std::array<std::string_view, 11> eight_bit_registers = {"A",   "B",   "C",   "D", "E", "H",
-                                                                  "IXh", "IXl", "IYh", "IYl", "L"};
-constexpr std::array<std::string_view, 7> index_form_registers = {"A", "B", "C", "D", "E", "H", "L"};
+constexpr std::array<std::string_view, 11> eight_bit_registers = {
+    "A", "B", "C", "D", "E", "H", "IXh", "IXl", "IYh", "IYl", "L"};
+constexpr std::array<std::string_view, 7> index_form_registers = {"A", "B", "C", "D",
+                                                                  "E", "H", "L"};
 constexpr std::array<std::string_view, 8> bit_numbers = {"0", "1", "2", "3", "4", "5", "6", "7"};
-constexpr std::array<std::string_view, 7> memory_form_registers = {"A", "BC", "DE", "HL", "IX", "IY", "SP"};
+constexpr std::array<std::string_view, 7> memory_form_registers = {"A",  "BC", "DE", "HL",
+                                                                   "IX", "IY", "SP"};
 constexpr std::array<std::string_view, 6> register_pairs = {"BC", "DE", "HL", "IX", "IY", "SP"};
 constexpr std::array<std::string_view, 4> relative_conditions = {"C", "NC", "NZ", "Z"};
-constexpr std::array<std::string_view, 8> absolute_conditions = {"C", "M", "NC", "NZ", "P", "PE", "PO", "Z"};
+constexpr std::array<std::string_view, 8> absolute_conditions = {"C", "M",  "NC", "NZ",
+                                                                 "P", "PE", "PO", "Z"};
 
 constexpr auto npos = std::string_view::npos;
 
@@ -27,7 +30,8 @@ bool is_operand_character(char c) {
 
 bool has_placeholder(std::string_view pattern) {
   for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
-    if ((pattern[i] == '%' || pattern[i] == '&' || pattern[i] == '^') && pattern[i + 1] == pattern[i])
+    if ((pattern[i] == '%' || pattern[i] == '&' || pattern[i] == '^') &&
+        pattern[i + 1] == pattern[i])
       return true;
   return false;
 }
@@ -63,8 +67,10 @@ void line_assembler::dispatch_operand(std::string_view operand) {
       return;
     }
     line.selected_instruction = exact;
-    if (has_placeholder(exact->operand_text())) assemble_operand(operand);
-    else emit_instruction();
+    if (has_placeholder(exact->operand_text()))
+      assemble_operand(operand);
+    else
+      emit_instruction();
     return;
   }
   line.selected_instruction = empty_form.first->get();
@@ -117,14 +123,19 @@ void line_assembler::assemble_operand(std::string_view operand) {
     if (sign >= close || (operand[sign] != '+' && operand[sign] != '-')) {
       error(1);
     } else {
-      const expression_value value = evaluate_operand_expression(operand.substr(sign, close - sign));
-      if (value.valid && (value.value < -128 || value.value > 127)) error(9);
-      else displacement = value.value;
+      const expression_value value =
+          evaluate_operand_expression(operand.substr(sign, close - sign));
+      if (value.valid && (value.value < -128 || value.value > 127))
+        error(9);
+      else
+        displacement = value.value;
     }
     if (assemble_index_operand(operand, open, close, comma, displacement)) return;
   }
-  if (comma != npos) assemble_general_with_comma(operand, parentheses, open, close, comma);
-  else assemble_general_without_comma(operand);
+  if (comma != npos)
+    assemble_general_with_comma(operand, parentheses, open, close, comma);
+  else
+    assemble_general_without_comma(operand);
 }
 
 // The index forms; false when the operand fits none of them and the general forms follow.
@@ -215,7 +226,8 @@ void line_assembler::assemble_general_with_comma(std::string_view operand, bool 
     }
     if (keyword_present(memory_form_registers, source)) {  // G2
       const std::size_t start = std::min<std::size_t>(1, close);
-      assemble_value(find_pattern(make_pattern({"(&&&&),", source})), operand.substr(start, close - start), value_size::word);
+      assemble_value(find_pattern(make_pattern({"(&&&&),", source})),
+                     operand.substr(start, close - start), value_size::word);
       return;
     }
     if (open == comma + 1 && close == operand.size() - 1) {
@@ -225,7 +237,8 @@ void line_assembler::assemble_general_with_comma(std::string_view operand, bool 
         return;
       }
       if (keyword_present(memory_form_registers, destination)) {  // G4
-        assemble_value(find_pattern(make_pattern({destination, ",(&&&&)"})), inner, value_size::word);
+        assemble_value(find_pattern(make_pattern({destination, ",(&&&&)"})), inner,
+                       value_size::word);
         return;
       }
     }

@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-output_file::~output_file() { close(); }
+output_file::~output_file() {
+  close();
+}
 
 bool output_file::open(const std::string& path) {
   close();
@@ -15,7 +16,8 @@ bool output_file::open(const std::string& path) {
   buffer_.clear();
   buffer_.reserve(flush_size + 256);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ >= 0;
+  created_ = fd_ >= 0;
+  return created_;
 }
 
 void output_file::write(std::string_view text) {
@@ -38,8 +40,10 @@ void output_file::flush() {
   while (fd_ >= 0 && !failed_ && done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      failed_ = true;
+    else
+      done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
 }
@@ -52,4 +56,6 @@ bool output_file::close() {
   return !failed_;
 }
 
-void remove_file(const std::string& path) { std::remove(path.c_str()); }
+void remove_file(const std::string& path) {
+  ::unlink(path.c_str());
+}

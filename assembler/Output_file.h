@@ -15,6 +15,8 @@ class output_file {
   // Creates or truncates the file; false when it cannot be opened for writing.
   bool open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
+  // Whether open() ever succeeded: only a file this object created may be removed.
+  bool created() const { return created_; }
 
   void write(std::string_view text);
   void put(char c) {
@@ -33,8 +35,9 @@ class output_file {
 
   int fd_ = -1;
   bool failed_ = false;
+  bool created_ = false;
   std::string buffer_;
 };
 
-// Removes a file, ignoring failure.
+// Removes a file (never a directory), ignoring failure.
 void remove_file(const std::string& path);

@@ -40,7 +40,8 @@ std::string join_path(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
-void source_file_reader::open_source_file(const std::string& file_name, const std::string& directory) {
+void source_file_reader::open_source_file(const std::string& file_name,
+                                          const std::string& directory) {
   path_ = join_path(directory, file_name);
   std::string content;
   if (!read_regular_file(path_, content)) throw fatal_error(error_code::source_not_opened);

@@ -42,7 +42,9 @@ void line_assembler::assemble_line(vecofchar& line_buffer, std::uint8_t pass) {
   run_stages(false);
 }
 
-void line_assembler::assemble_line_pass_3(vecofchar& line_buffer) { assemble_line(line_buffer, 3); }
+void line_assembler::assemble_line_pass_3(vecofchar& line_buffer) {
+  assemble_line(line_buffer, 3);
+}
 
 source_line_data line_assembler::assemble_line_pass_4(vecofchar& line_buffer) {
   pass_ = 4;

@@ -30,7 +30,15 @@ struct source_line_data {
   std::string timing_text;
 };
 
-enum directive : std::uint8_t { no_directive = 0, ORG = 1, EQU = 2, DEFB = 3, DEFW = 4, BYTE = 5, WORD = 6 };
+enum directive : std::uint8_t {
+  no_directive = 0,
+  ORG = 1,
+  EQU = 2,
+  DEFB = 3,
+  DEFW = 4,
+  BYTE = 5,
+  WORD = 6
+};
 
 // The directive code of a word, 0 when it is none of the six.
 std::uint8_t directive_code_of(std::string_view word);
@@ -73,7 +81,9 @@ class line_assembler {
   void set_unsettled(bool unsettled) { unsettled_ = unsettled; }
 
   expression_value evaluate_expression(std::string_view text);
-  expression_value evaluate_operand_expression(std::string_view text) { return evaluate_expression(text); }
+  expression_value evaluate_operand_expression(std::string_view text) {
+    return evaluate_expression(text);
+  }
 
  private:
   struct line_state {
@@ -114,7 +124,8 @@ class line_assembler {
   std::int32_t parse_hex(std::string_view digits, expression_value& result);
   bool check_label_characters(std::string_view label);
   std::int32_t location_value();
-  bool evaluate_term(std::string_view term, bool first, expression_value& result, std::int32_t& value);
+  bool evaluate_term(std::string_view term, bool first, expression_value& result,
+                     std::int32_t& value);
 
   // Operands.
   void dispatch_operand(std::string_view operand);

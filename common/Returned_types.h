@@ -19,7 +19,8 @@ struct stored_instruction_info {
 
 // The export's name and signature, shared by the library and the loader.
 extern "C" {
-using Get_next_derived_instruction_function = const dll_file_returned_types::stored_instruction_info* (*)();
+using Get_next_derived_instruction_function =
+    const dll_file_returned_types::stored_instruction_info* (*)();
 }
 inline constexpr const char* get_next_derived_instruction_name = "Get_next_derived_instruction";
 inline constexpr unsigned instruction_element_count = 1115;

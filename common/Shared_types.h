@@ -14,4 +14,6 @@ inline std::string_view to_view(const pair_of_vecofchar_cstiter& range) {
           static_cast<std::size_t>(range.second - range.first)};
 }
 
-inline std::string_view to_view(const vecofchar& chars) { return {chars.data(), chars.size()}; }
+inline std::string_view to_view(const vecofchar& chars) {
+  return {chars.data(), chars.size()};
+}

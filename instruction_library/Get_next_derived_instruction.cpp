@@ -40,7 +40,8 @@ const auto& table_at_load = Brismore_Asm_instruction_array_dll::the_instruction_
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const dll_file_returned_types::stored_instruction_info*
+extern "C" __attribute__((visibility("default")))
+const dll_file_returned_types::stored_instruction_info*
 Get_next_derived_instruction() {
   const auto& table = table_at_load;
   if (state.element_index >= table.elements.size()) return nullptr;

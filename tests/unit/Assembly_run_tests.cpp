@@ -1,0 +1,167 @@
+// The run as a whole: the passes, the closing figures, and the run's own guards (settling of
+// EQUs, counts beyond 16 bits, output names that would replace the source).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace {
+
+using test_support::assemble_text;
+using test_support::line;
+using test_support::listing_body;
+
+std::vector<unsigned> codes_on_line(const test_support::assembly_result& result, std::uint32_t n) {
+  std::vector<unsigned> codes;
+  for (const auto& [line_number, code] : result.summary.errors)
+    if (line_number == n) codes.push_back(code);
+  return codes;
+}
+
+TEST(Run, EmptySourceGivesHeadingCountAndVerdictOnly) {
+  const auto result = assemble_text("");
+  const std::string text = test_support::without_carriage_returns(result.listing);
+  EXPECT_EQ(text.substr(text.find("\n\nAssembling\n\n")),
+            "\n\nAssembling\n\n\nNumber of errors = 0\n\n\nAn object file has been produced.");
+  EXPECT_EQ(result.object, ":00000001FF\r\n");
+  EXPECT_EQ(result.summary.figure("object file produced"), "Yes");
+  EXPECT_EQ(result.summary.figure("source lines"), "");  // never set: stays at "0"
+}
+
+TEST(Run, BlankFirstLineIsAssembledAndListedLikeAnyOther) {
+  const auto result = assemble_text("\r\n" + line("", "NOP"));
+  EXPECT_EQ(listing_body(result.listing),
+            "                  \n0000  00                        NOP\n                  \n");
+  EXPECT_EQ(result.object, ":0100000000FF\r\n:00000001FF\r\n");
+  EXPECT_EQ(result.summary.figure("source lines"), "3");
+}
+
+TEST(Run, EquChainsSettleWhateverTheirOrder) {
+  // Values flow against both sweep directions: pass 2 runs forward, the sweeps backward.
+  const std::string source = line("EE", "EQU", "DD+1") + line("BB", "EQU", "AA+1") +
+                             line("DD", "EQU", "CC+1") + line("AA", "EQU", "#10") +
+                             line("CC", "EQU", "BB+1") + line("FF", "EQU", "EE+1") +
+                             line("", "LD", "A,FF");
+  const auto result = assemble_text(source);
+  EXPECT_EQ(result.error_count, 0u);
+  EXPECT_NE(result.listing.find("0000  3E15"), std::string::npos);
+}
+
+TEST(Run, CircularOrConflictingEquStopsAndIsReported33) {
+  const auto circle =
+      assemble_text(line("X", "EQU", "Y+1") + line("Y", "EQU", "X+1") + line("", "NOP"));
+  EXPECT_EQ(codes_on_line(circle, 1), std::vector<unsigned>{33});
+  EXPECT_EQ(codes_on_line(circle, 2), std::vector<unsigned>{33});
+  EXPECT_FALSE(circle.object_exists);
+  EXPECT_NE(circle.listing.find("33 The value of this label does not settle.\r\n                  "
+                                "X             EQU  Y+1"),
+            std::string::npos);
+
+  const auto twice = assemble_text(line("X", "EQU", "1") + line("X", "EQU", "2"));
+  EXPECT_EQ(codes_on_line(twice, 1), std::vector<unsigned>{33});
+  EXPECT_EQ(codes_on_line(twice, 2), (std::vector<unsigned>{4, 33}));
+}
+
+TEST(Run, CountsGoBeyond65535) {
+  std::string source;
+  for (int i = 0; i < 65536; ++i) source += line("", "XX");
+  const auto result = assemble_text(source);
+  EXPECT_EQ(result.error_count, 65536u);
+  EXPECT_EQ(result.summary.figure("errors"), "65536");
+  EXPECT_EQ(result.summary.figure("source lines"), "65537");
+  EXPECT_FALSE(result.object_exists);
+  EXPECT_NE(result.listing.find("Number of errors = 65536\r\n"), std::string::npos);
+  EXPECT_NE(result.listing.find("An object file has not been produced due to errors."),
+            std::string::npos);
+}
+
+TEST(Run, ExecutionTimeIsShownInTheGeneralNumberFormat) {
+  EXPECT_EQ(execution_time_text(5), "0.05 seconds");
+  EXPECT_EQ(execution_time_text(120), "1.2 seconds");
+  EXPECT_EQ(execution_time_text(0), "0 seconds");
+  EXPECT_EQ(execution_time_text(7), "0.07 seconds");
+  const auto result = assemble_text(line("", "NOP"));
+  const std::string time = result.summary.figure("time");
+  ASSERT_GE(time.size(), 9u);
+  EXPECT_NE(time[0], '-');
+  EXPECT_EQ(time.substr(time.size() - 8), " seconds");
+}
+
+TEST(Run, RunsInOneProcessAreIndependent) {
+  const std::string source = line("L", "JR", "L") + line("", "DEFB", "1");
+  const auto first = assemble_text(source);
+  const auto second = assemble_text(source);
+  EXPECT_EQ(first.listing, second.listing);
+  EXPECT_EQ(first.object, second.object);
+  EXPECT_EQ(first.summary.figures, second.summary.figures);
+}
+
+TEST(Run, OutputThatWouldReplaceTheSourceIsRefusedBeforeAnythingIsWritten) {
+  const std::string source = line("", "NOP");
+  for (const auto& [name, code] :
+       {std::pair<std::string, unsigned>{"PROG.lst", 28}, {"PROG.obj", 25}, {"obj", 25}}) {
+    test_support::temporary_directory directory;
+    test_support::write_file(directory.file(name), source);
+    test_support::recording_summary summary;
+    assembly_run run(instruction_table::shared_directory(), summary);
+    unsigned fatal = 0;
+    try {
+      run.assemble(name, directory.path(), directory.path());
+    } catch (const fatal_error& e) {
+      fatal = e.code();
+      run.clean_up_after_fatal_error();
+    }
+    EXPECT_EQ(fatal, code) << name;
+    EXPECT_EQ(test_support::read_file(directory.file(name)), source) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << name;
+  }
+}
+
+TEST(Run, OutputLinkedToTheSourceIsRefused) {
+  test_support::temporary_directory directory;
+  const std::string source = line("", "NOP");
+  test_support::write_file(directory.file("P.asm"), source);
+  std::filesystem::create_directory(directory.file("out"));
+  std::filesystem::create_symlink(directory.file("P.asm"), directory.file("out/P.obj"));
+  test_support::recording_summary summary;
+  assembly_run run(instruction_table::shared_directory(), summary);
+  EXPECT_THROW(run.assemble("P.asm", directory.path(), directory.file("out")), fatal_error);
+  run.clean_up_after_fatal_error();
+  EXPECT_EQ(test_support::read_file(directory.file("P.asm")), source);
+}
+
+TEST(Run, ShortSourceNamesLoseAllTheirCharacters) {
+  const auto result = assemble_text(line("", "NOP"), "ab");
+  EXPECT_EQ(result.fatal_code, 0u);
+  EXPECT_EQ(result.object, ":0100000000FF\r\n:00000001FF\r\n");
+}
+
+TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
+  test_support::temporary_directory directory;
+  test_support::write_file(directory.file("P.asm"), line("", "NOP"));
+  std::filesystem::create_directory(directory.file("P.lst"));
+  test_support::recording_summary summary;
+  assembly_run run(instruction_table::shared_directory(), summary);
+  unsigned fatal = 0;
+  try {
+    run.assemble("P.asm", directory.path(), directory.path());
+  } catch (const fatal_error& e) {
+    fatal = e.code();
+    run.clean_up_after_fatal_error();
+  }
+  EXPECT_EQ(fatal, 28u);
+  EXPECT_EQ(test_support::read_file(directory.file("P.obj")), ":00000001FF\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(directory.file("P.lst")));
+}
+
+TEST(Run, LoneCarriageReturnStopsTheRunBeforeAnyOutputExists) {
+  const auto result = assemble_text(line("", "NOP") + "\rX\r\n");
+  EXPECT_EQ(result.fatal_code, 29u);
+  EXPECT_FALSE(result.object_exists);
+  EXPECT_FALSE(result.listing_exists);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The label table: reserved words, the label alphabet, duplicates, saved locations, listing.
+#include <gtest/gtest.h>
+
+#include "Labels.h"
+#include "test_support.h"
+
+namespace {
+
+using labels_handler::label_status;
+using test_support::assemble_text;
+using test_support::line;
+
+class LabelTable : public testing::Test {
+ protected:
+  test_support::temporary_directory directory;
+  test_support::recording_summary summary;
+  object_file_handler_class object{summary};
+  listing_file_handler_class listing;
+  std::uint32_t current_line = 1;
+  error_reporter errors{object, listing, summary, current_line};
+  labels_handler::label_table table{errors};
+  void SetUp() override {
+    object.create(directory.path(), "T.asm");
+    listing.create(directory.path(), "T.asm");
+  }
+};
+
+TEST_F(LabelTable, ReservedWordsAndIllegalCharactersAreRefused) {
+  struct {
+    const char* name;
+    label_status status;
+  } const cases[] = {
+      {"A", labels_handler::label_is_reserved_word},
+      {"HL", labels_handler::label_is_reserved_word},
+      {"IXh", labels_handler::label_is_reserved_word},
+      {"NZ", labels_handler::label_is_reserved_word},
+      {"Z", labels_handler::label_is_reserved_word},
+      {"a", labels_handler::label_added},
+      {"hl", labels_handler::label_added},
+      {"IXH", labels_handler::label_added},
+      {"ixh", labels_handler::label_added},
+      {"Zed", labels_handler::label_added},
+      {"A_B$[\\]^`", labels_handler::label_added},
+      {"A-B", labels_handler::label_has_illegal_characters},
+      {"A.B", labels_handler::label_has_illegal_characters},
+      {"A@", labels_handler::label_has_illegal_characters},
+      {"A\xE9", labels_handler::label_has_illegal_characters},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.define_label(c.name, 1, 1), c.status) << c.name;
+  EXPECT_EQ(table.label_count(), 6u);
+  EXPECT_EQ(errors.error_count(), 0u);  // nothing is reported before the final pass
+}
+
+TEST_F(LabelTable, SecondDefinitionKeepsTheFirstValueAndIsReportedInTheFinalPassOnly) {
+  EXPECT_EQ(table.define_label("LBL", 10, 1), labels_handler::label_added);
+  EXPECT_EQ(table.define_label("LBL", 20, 1), labels_handler::label_already_in_table);
+  EXPECT_EQ(table.define_label("LBL", 10, 4), labels_handler::label_already_in_table);
+  EXPECT_EQ(errors.error_count(), 0u);
+  table.define_label("LBL", 20, 4);
+  table.define_label("LBL", 30, 4);
+  EXPECT_EQ(errors.error_count(), 2u);
+  EXPECT_EQ(table.find_label("LBL"), std::optional<std::uint16_t>(10));
+}
+
+TEST_F(LabelTable, SavedLocations) {
+  table.define_label("X", 0x8000, 1);
+  EXPECT_EQ(table.saved_location("NEVER"), 0);
+  table.set_label_value("X", 5, true);
+  EXPECT_EQ(table.saved_location("X"), 0x8000);
+  EXPECT_EQ(table.label_value("X"), 5);
+  table.save_location("X");
+  EXPECT_EQ(table.saved_location("X"), 5);
+  table.clear_saved_locations();
+  EXPECT_EQ(table.saved_location("X"), 0);
+}
+
+TEST(LabelSection, SortedInAsciiOrderAndPaddedTo13Columns) {
+  const std::string source = line("Aa", "NOP") + line("A_", "NOP") + line("AZ", "NOP") +
+                             line("A1", "NOP") + line("A$", "NOP") + line("THIRTEENCHARS", "NOP");
+  const auto result = assemble_text(source);
+  ASSERT_EQ(result.error_count, 0u);
+  const std::string listing = test_support::without_carriage_returns(result.listing);
+  EXPECT_NE(listing.find("Number of errors = 0\n\nA$           :#0004\nA1           :#0003\n"
+                         "AZ           :#0002\nA_           :#0001\nAa           :#0000\n"
+                         "THIRTEENCHARS:#0005\n\n\nAn object file has been produced."),
+            std::string::npos)
+      << listing;
+}
+
+}  // namespace

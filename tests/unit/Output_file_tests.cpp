@@ -1,0 +1,129 @@
+// The object file's Intel HEX records and the listing writer's fields.
+#include <gtest/gtest.h>
+
+#include "Listing_file.h"
+#include "Object_file.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::recording_summary;
+using test_support::temporary_directory;
+
+class ObjectFile : public testing::Test {
+ protected:
+  std::string finish() {
+    object.finish();
+    return read_file(directory.file("P.obj"));
+  }
+  temporary_directory directory;
+  recording_summary summary;
+  object_file_handler_class object{summary};
+  void SetUp() override { object.create(directory.path(), "P.asm"); }
+};
+
+TEST_F(ObjectFile, WorkedRecordHasItsChecksum) {
+  EXPECT_EQ(object.place_opcode_word_and_byte(0x3E05, 0xC9, 0x8000), 0x3E05C9u);
+  EXPECT_EQ(finish(), ":038000003E05C971\r\n:00000001FF\r\n");
+  EXPECT_EQ(summary.figure("data bytes"), "3");
+}
+
+TEST_F(ObjectFile, ThirtyThreeBytesMakeTwoRecords) {
+  for (std::uint16_t a = 0; a < 33; ++a) object.place_byte(static_cast<std::uint8_t>(a), a);
+  const std::string text = finish();
+  const auto first_end = text.find("\r\n");
+  EXPECT_EQ(text.substr(0, 9), ":20000000");
+  EXPECT_EQ(first_end, 1u + 2 + 4 + 2 + 64 + 2);
+  EXPECT_EQ(text.substr(first_end + 2), ":0100200020BF\r\n:00000001FF\r\n");
+}
+
+TEST_F(ObjectFile, ByteAtFFFFClosesItsRecordAndTheNextStartsAtZero) {
+  object.place_two_bytes(0xAA, 0xBB, 0xFFFF);
+  EXPECT_EQ(finish(), ":01FFFF00AA57\r\n:01000000BB44\r\n:00000001FF\r\n");
+}
+
+TEST_F(ObjectFile, OrgWritesWaitingBytesOnlyAndStartsANewRecord) {
+  object.set_origin(0x1000);  // nothing waiting: no empty record
+  object.place_byte(0x00, 0x1000);
+  object.set_origin(0x2000);
+  object.place_data_word(0x1234, 0x2000);
+  EXPECT_EQ(finish(), ":0110000000EF\r\n:02200000341298\r\n:00000001FF\r\n");
+}
+
+TEST_F(ObjectFile, PlaceOperationsPutBytesInTheirOrder) {
+  EXPECT_EQ(object.place_data_word(0x1234, 0), 0x3412u);
+  EXPECT_EQ(object.place_opcode_word(0x1234, 2), 0x1234u);
+  EXPECT_EQ(object.place_byte_and_word(0xC3, 0x1234, 4), 0xC33412u);
+  EXPECT_EQ(object.place_opcode_word_and_word(0xED43, 0x1234, 7), 0xED433412u);
+  EXPECT_EQ(object.place_opcode_word_and_two_bytes(0xDD36, 0x05, 0x12, 11), 0xDD360512u);
+}
+
+TEST_F(ObjectFile, AbandonedFileIsRemovedAndBytesStillCounted) {
+  object.place_byte(1, 0);
+  object.abandon();
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
+  object.place_byte(2, 1);
+  object.finish();
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
+  EXPECT_EQ(summary.figure("data bytes"), "2");
+}
+
+TEST(OutputNames, LastThreeCharactersGiveWayToTheExtension) {
+  EXPECT_EQ(object_file_handler_class::output_file_name("PROG.ASM", "obj"), "PROG.obj");
+  EXPECT_EQ(object_file_handler_class::output_file_name("prog.asm", "lst"), "prog.lst");
+  EXPECT_EQ(object_file_handler_class::output_file_name("ab", "obj"), "obj");
+  EXPECT_EQ(object_file_handler_class::output_file_name("", "lst"), "lst");
+}
+
+class ListingFile : public testing::Test {
+ protected:
+  std::string body() {
+    listing.close();
+    const std::string text = read_file(directory.file("P.lst"));
+    return text.substr(text.find("Assembling\r\n\r\n") + 14);
+  }
+  temporary_directory directory;
+  listing_file_handler_class listing;
+  void SetUp() override { listing.create(directory.path(), "P.asm"); }
+};
+
+TEST_F(ListingFile, BannerNamesTheListing) {
+  listing.close();
+  const std::string text = read_file(directory.file("P.lst"));
+  EXPECT_EQ(text.rfind("'Brismore' Z80 Cross-Assembler.  ", 0), 0u);
+  EXPECT_NE(text.find(".\r\nFile: P.lst\r\n\r\nAssembling\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
+  struct {
+    std::uint32_t value;
+    bool leading_zero;
+    const char* text;
+  } const cases[] = {{0xC9, false, "C9      "},    {0x3E05, false, "3E05    "},
+                     {0x10000, false, "010000  "}, {0xDD360512, false, "DD360512"},
+                     {0x12, true, "0012    "},     {0, false, "00      "},
+                     {0, true, "0000    "},        {0x5, false, "05      "},
+                     {0x123, false, "0123    "},   {0x1234567, false, "01234567"}};
+  for (const auto& c : cases) listing.write_code(c.value, c.leading_zero).write_char('|');
+  EXPECT_EQ(body(),
+            "C9      |3E05    |010000  |DD360512|0012    |00      |0000    |05      |"
+            "0123    |01234567|");
+}
+
+TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
+  listing.write_decimal(123, true).write_char('|');  // right-justified before any hex
+  listing.write_hex(0xA, 4).write_char('|');
+  listing.write_count(7, 2).write_char('|');
+  listing.write_decimal(123, true).write_char('|');  // left-justified afterwards
+  listing.write_decimal(70000, false).write_char('|');
+  listing.write_text("a\nb");
+  EXPECT_EQ(body(), "  123 |000A| 7|123   |70000 |a\r\nb");
+}
+
+TEST_F(ListingFile, DeletedAfterFatalError) {
+  listing.close_and_delete();
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.lst")));
+}
+
+}  // namespace

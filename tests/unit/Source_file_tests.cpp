@@ -1,0 +1,133 @@
+// The source file reader: tab stops, the 255-byte limit, line ends and its two fatal errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "Source_file.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::temporary_directory;
+using test_support::write_file;
+
+struct read_result {
+  std::vector<std::string> lines;  // every line read until end of file
+  unsigned fatal_code = 0;
+};
+
+read_result read_all(std::string_view bytes) {
+  temporary_directory directory;
+  write_file(directory.file("S.asm"), bytes);
+  source_file_reader reader;
+  reader.open_source_file("S.asm", directory.path());
+  read_result result;
+  vecofchar buffer;
+  try {
+    do {
+      reader.read_line(buffer);
+      result.lines.emplace_back(buffer.begin(), buffer.end());
+      buffer.clear();
+    } while (!reader.at_end_of_file());
+  } catch (const fatal_error& e) {
+    result.fatal_code = e.code();
+  }
+  return result;
+}
+
+struct tab_case {
+  std::string before;
+  std::size_t expected_length;  // length of the line once the tab is expanded
+};
+
+class TabStops : public testing::TestWithParam<tab_case> {};
+
+TEST_P(TabStops, ExpandToColumns15And20And35ThenOneBlank) {
+  const auto& c = GetParam();
+  const auto result = read_all(c.before + "\tX\r\n");
+  ASSERT_EQ(result.lines.size(), 2u);
+  const std::string& line = result.lines[0];
+  EXPECT_EQ(line.size(), c.expected_length + 1);
+  EXPECT_EQ(line.substr(0, c.before.size()), c.before);
+  EXPECT_EQ(line.find_first_not_of(' ', c.before.size()), c.expected_length);
+  EXPECT_EQ(line.back(), 'X');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, TabStops,
+    testing::Values(tab_case{"", 14}, tab_case{"LOOP", 14}, tab_case{std::string(13, 'A'), 14},
+                    tab_case{std::string(14, 'A'), 19}, tab_case{std::string(18, 'A'), 19},
+                    tab_case{std::string(19, 'A'), 34}, tab_case{std::string(33, 'A'), 34},
+                    tab_case{std::string(34, 'A'), 35}, tab_case{std::string(40, 'A'), 41}));
+
+TEST(Reader, LinesAreCutAfter255BytesAndTheRestSkipped) {
+  const std::string long_line(300, 'x');
+  const auto result = read_all(long_line + "\r\nNEXT\r\n");
+  ASSERT_EQ(result.lines.size(), 3u);
+  EXPECT_EQ(result.lines[0], std::string(255, 'x'));
+  EXPECT_EQ(result.lines[1], "NEXT");
+  EXPECT_EQ(result.lines[2], "");
+}
+
+TEST(Reader, A255ByteLineConsumesItsOwnLineEnd) {
+  const auto result = read_all(std::string(255, 'y') + "\r\nNEXT");
+  ASSERT_EQ(result.lines.size(), 2u);
+  EXPECT_EQ(result.lines[0].size(), 255u);
+  EXPECT_EQ(result.lines[1], "NEXT");
+}
+
+TEST(Reader, LineEndsDecideTheLastLine) {
+  // With a final CR LF, one more empty line comes with the end of file; without it, the last
+  // line itself does.
+  EXPECT_EQ(read_all("A\r\nB\r\n").lines, (std::vector<std::string>{"A", "B", ""}));
+  EXPECT_EQ(read_all("A\r\nB").lines, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(read_all("").lines, (std::vector<std::string>{""}));
+  EXPECT_EQ(read_all("\r\n\r\n").lines, (std::vector<std::string>{"", "", ""}));
+  // A carriage return as the last byte ends the line without error.
+  EXPECT_EQ(read_all("A\r").lines, (std::vector<std::string>{"A"}));
+}
+
+TEST(Reader, LoneLineFeedsStayInTheLineAndLinesAreCutAt255) {
+  std::string lf_only;
+  for (int i = 0; i < 100; ++i) lf_only += "ABC\n";  // 400 bytes, no carriage return
+  lf_only += "\r\nZ";
+  const auto result = read_all(lf_only);
+  ASSERT_EQ(result.fatal_code, 0u);
+  ASSERT_EQ(result.lines.size(), 3u);
+  EXPECT_EQ(result.lines[0], lf_only.substr(0, 255));
+  // The cut line's rest runs to its next line feed (byte 255); the next line starts after it.
+  EXPECT_EQ(result.lines[1], lf_only.substr(256, 144));
+  EXPECT_EQ(result.lines[2], "Z");
+}
+
+TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {
+  EXPECT_EQ(read_all("AB\rC\r\n").fatal_code, 29u);
+  EXPECT_EQ(read_all("OK\r\n\rX").fatal_code, 29u);
+  // Beyond the 255th byte of a line nothing is examined.
+  EXPECT_EQ(read_all(std::string(260, 'x') + "\rX\r\n").fatal_code, 0u);
+}
+
+TEST(Reader, SourceThatCannotBeReadIsFatal26) {
+  temporary_directory directory;
+  source_file_reader reader;
+  auto code_of = [&](const std::string& name) {
+    try {
+      reader.open_source_file(name, directory.path());
+    } catch (const fatal_error& e) {
+      return e.code();
+    }
+    return 0u;
+  };
+  EXPECT_EQ(code_of("MISSING.asm"), 26u);
+  std::filesystem::create_directory(directory.file("DIR.asm"));
+  EXPECT_EQ(code_of("DIR.asm"), 26u);
+  ASSERT_EQ(::mkfifo(directory.file("FIFO.asm").c_str(), 0600), 0);
+  EXPECT_EQ(code_of("FIFO.asm"), 26u);  // refused, never waited on
+}
+
+TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {
+  EXPECT_EQ(join_path("/work", "PROG.ASM"), "/work/PROG.ASM");
+  EXPECT_EQ(join_path("/", "PROG.ASM"), "/PROG.ASM");
+  EXPECT_EQ(join_path("/work/", "PROG.ASM"), "/work/PROG.ASM");
+}
+
+}  // namespace
