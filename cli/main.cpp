@@ -94,7 +94,8 @@ int print_instructions() {
   return 0;
 }
 
-int assemble(const std::string& source, const std::string& output_option, bool quiet) {
+int assemble(const std::string& source, const std::string& output_option, bool quiet,
+             bool name_the_source) {
   const std::size_t slash = source.rfind('/');
   const std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
   const std::string directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
@@ -110,7 +111,10 @@ int assemble(const std::string& source, const std::string& output_option, bool q
       run.clean_up_after_fatal_error();
       throw;
     }
-    if (!quiet || run.error_count() != 0) summary.print();
+    if (!quiet || run.error_count() != 0) {
+      if (name_the_source) std::printf("%s:\n", source.c_str());
+      summary.print();
+    }
     return run.error_count() == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     return fatal(e.what());
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
   }
   if (sources.empty()) return fatal(std::string("no source file given\n") + usage_text);
   int status = 0;
-  for (const auto& source : sources) status = std::max(status, assemble(source, output, quiet));
+  for (const auto& source : sources)
+    status = std::max(status, assemble(source, output, quiet, sources.size() > 1));
   return status;
 }
