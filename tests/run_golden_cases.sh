@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every golden case: NAME.asm is assembled and NAME.lst (and NAME.obj, when expected) must
-# equal the expected files byte for byte; without an expected NAME.obj the run must leave none.
+# equal the expected files byte for byte; without an expected NAME.obj (or NAME.lst) the run must
+# leave none, as after a fatal error.
 # With --update, writes the outputs as the new expectations instead.
 set -u
 brismore=$1
@@ -17,12 +18,17 @@ for source in "$cases"/*.asm; do
   cp "$source" "$work/$name.asm"
   "$brismore" -q -o "$work" "$work/$name.asm" >/dev/null 2>"$work/stderr"
   if [ "$update" = "--update" ]; then
-    cp "$work/$name.lst" "$cases/$name.lst"
-    if [ -e "$work/$name.obj" ]; then cp "$work/$name.obj" "$cases/$name.obj"; else rm -f "$cases/$name.obj"; fi
+    for kind in lst obj; do
+      if [ -e "$work/$name.$kind" ]; then cp "$work/$name.$kind" "$cases/$name.$kind"; else rm -f "$cases/$name.$kind"; fi
+    done
     continue
   fi
   ok=1
-  cmp -s "$work/$name.lst" "$cases/$name.lst" || { echo "FAIL $name: listing differs"; diff <(tr -d '\r' < "$cases/$name.lst") <(tr -d '\r' < "$work/$name.lst") | head -20; ok=0; }
+  if [ -e "$cases/$name.lst" ]; then
+    cmp -s "$work/$name.lst" "$cases/$name.lst" || { echo "FAIL $name: listing differs"; diff <(tr -d '\r' < "$cases/$name.lst") <(tr -d '\r' < "$work/$name.lst") | head -20; ok=0; }
+  elif [ -e "$work/$name.lst" ]; then
+    echo "FAIL $name: a listing was left although none is expected"; ok=0
+  fi
   if [ -e "$cases/$name.obj" ]; then
     cmp -s "$work/$name.obj" "$cases/$name.obj" || { echo "FAIL $name: object file differs"; ok=0; }
   elif [ -e "$work/$name.obj" ]; then

@@ -1,0 +1,9 @@
+; Erroneous control lines.
+*
+*X
+*A
+*A?
+*Hx
+*E x
+*T+x
+              NOP

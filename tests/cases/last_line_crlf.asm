@@ -1,0 +1,3 @@
+; The last line ends with CR LF: one more (empty) line is listed.
+START         NOP
+              JP   START

@@ -1,0 +1,3 @@
+; Two errors on one line, in the order they are found.
+HL            LD   A,256
+              NOP
