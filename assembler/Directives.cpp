@@ -66,6 +66,9 @@ void line_assembler::process_directive(std::int32_t value, bool uses_location) {
         error(13);
         return;
       }
+      // The line's location must reach pass 3 even when this first value is out of range
+      // (a forward reference still holding its address); "$" would read 0 there otherwise.
+      if (pass_ == 2 && uses_location) labels.save_location(line.label_text);
       if (value < -32768 || value > 65535) {
         error(11);
         return;
@@ -73,11 +76,8 @@ void line_assembler::process_directive(std::int32_t value, bool uses_location) {
       const auto low = static_cast<std::uint16_t>(value & 0xFFFF);
       if (pass_ == 2 || pass_ == 3) {
         if (low != labels.label_value(line.label_text)) {
-          labels.set_label_value(line.label_text, low, pass_ == 2 && uses_location,
-                                 pass_ == 3 ? sweep_ : 0);
+          labels.set_label_value(line.label_text, low, false, pass_ == 3 ? sweep_ : 0);
           context_.state.request_another_sweep();
-        } else if (pass_ == 2 && uses_location) {
-          labels.save_location(line.label_text);
         }
       } else if (pass_ == 4 && unsettled_ && sweep_ != 0 &&
                  labels.changed_in_sweep(line.label_text) == sweep_) {

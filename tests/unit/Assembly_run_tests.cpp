@@ -47,6 +47,15 @@ TEST(Run, EquChainsSettleWhateverTheirOrder) {
   EXPECT_NE(result.listing.find("0000  3E15"), std::string::npos);
 }
 
+TEST(Run, DollarInEquKeepsItsLineAddressWhenTheFirstValueIsOutOfRange) {
+  // In pass 2, $+YY is #8000 plus YY's address: out of range until YY settles.
+  const auto result = assemble_text(line("", "ORG", "#8000") + line("XX", "EQU", "$+YY") +
+                                    line("YY", "EQU", "WW") + line("WW", "EQU", "5") +
+                                    line("", "LD", "HL,XX"));
+  EXPECT_EQ(result.error_count, 0u);
+  EXPECT_NE(result.listing.find("8000  210580"), std::string::npos);
+}
+
 TEST(Run, CircularOrConflictingEquStopsAndIsReported33) {
   const auto circle =
       assemble_text(line("X", "EQU", "Y+1") + line("Y", "EQU", "X+1") + line("", "NOP"));
