@@ -144,7 +144,8 @@ expression_value line_assembler::evaluate_expression(std::string_view text) {
   if (op != std::string_view::npos) {
     if (!evaluate_term(text.substr(op + 1), false, result, second_value))
       return {0, true, result.contains_label, result.uses_location};
-    if (!result.valid) return {};
+    // A label in the first term still counts: ORG reports it even when the rest is invalid.
+    if (!result.valid) return {0, false, result.contains_label, result.uses_location};
   }
   if (sign == 1 && text[0] == '-') first_value = -first_value;
   if (op == std::string_view::npos)

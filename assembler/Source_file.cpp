@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "Error_catalogue.h"
@@ -18,11 +19,18 @@ bool read_regular_file(const std::string& path, std::string& content) {
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   if (ok) {
-    content.resize(static_cast<std::size_t>(info.st_size));
+    // Read into a buffer sized for the file plus one byte, so a file that grew since fstat
+    // is still read whole and no copy doubles the memory at the end.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    content.resize(capacity);
     std::size_t done = 0;
-    while (ok) {
-      if (done == content.size()) content.resize(content.size() + 65536);
-      const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+    while (true) {
+      if (done == capacity) {
+        capacity *= 2;
+        content.resize(capacity);
+      }
+      const ssize_t got = ::read(fd, content.data() + done, capacity - done);
+      if (got < 0 && errno == EINTR) continue;
       if (got < 0) ok = false;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);

@@ -1,0 +1,147 @@
+// Expressions: an optional sign and at most two terms joined by one "+" or "-"; the value, the
+// flags the directives use, and the error each malformed expression raises.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Source_file_line.h"
+#include "test_support.h"
+
+namespace {
+
+// A line assembler of its own, so that an expression can be evaluated in a chosen pass.
+class ExpressionTest : public ::testing::Test {
+ protected:
+  // Defines a label with the given value, as pass 1 does for a label alone on its line.
+  void define(const std::string& name, std::uint16_t value) {
+    state.location_counter = value;
+    vecofchar text(name.begin(), name.end());
+    assembler.assemble_line_pass_1(text);
+  }
+  // Makes `pass` the current pass with the location counter at `location`.
+  void enter_pass(std::uint8_t pass, std::uint16_t location = 0) {
+    vecofchar empty;
+    state.pass_number = pass;
+    if (pass == 4)
+      assembler.assemble_line_pass_4(empty);
+    else
+      assembler.assemble_line(empty, pass);
+    state.location_counter = location;
+  }
+  std::vector<unsigned> reported() const {
+    std::vector<unsigned> codes;
+    for (const auto& [line, code] : summary.errors) codes.push_back(code);
+    return codes;
+  }
+
+  test_support::recording_summary summary;
+  assembly_state state;
+  object_file_handler_class object_file{summary};
+  listing_file_handler_class listing;
+  std::uint32_t line_number = 1;
+  error_reporter errors{object_file, listing, summary, line_number};
+  labels_handler::label_table labels{errors};
+  source_file_line::line_assembler assembler{{instruction_table::shared_directory(), state, labels,
+                                              errors, object_file, listing, summary}};
+};
+
+struct expression_case {
+  std::string text;
+  std::int32_t value;
+  bool valid;
+  std::vector<unsigned> errors;
+};
+
+TEST_F(ExpressionTest, FinalPassValuesAndErrors) {
+  define("BASE", 0x1234);
+  define("ABCDEFGHIJKLM", 7);
+  const std::vector<expression_case> cases = {
+      {"-1", -1, true, {}},
+      {"+5", 5, true, {}},
+      {"-#80", -128, true, {}},
+      {"#FFFF+1", 65536, true, {}},
+      {"1048575", 1048575, true, {}},
+      {"0012", 12, true, {}},
+      {"#FFFFF", 0xFFFFF, true, {}},
+      {"#+1", 1, true, {}},
+      {"BASE+2", 0x1236, true, {}},
+      {"2-BASE", 2 - 0x1234, true, {}},
+      {"-BASE-1", -0x1235, true, {}},
+      {"ABCDEFGHIJKLM", 7, true, {}},
+      {"1048576", 0, false, {27}},
+      {"99999999999", 0, false, {27}},
+      {"#100000", 0, false, {27}},
+      {"#ff", 0, false, {22}},
+      {"12A", 0, false, {21}},
+      {"1+12A", 0, false, {21}},
+      {"A-B-C", 0, false, {16}},
+      {"A+B-C", 0, false, {16}},
+      {"5-", 0, false, {16}},
+      {"5+#", 0, false, {16}},
+      {"", 0, false, {16}},
+      {"#", 0, false, {16}},
+      {"-", 0, false, {16}},
+      {"-#", 0, false, {16}},
+      {"ABCDEFGHIJKLMN", 0, false, {16}},
+      {"$$", 0, false, {16}},
+      {"3+$X", 0, false, {16}},
+      {"(5)", 0, false, {18}},
+      {"5+@", 0, false, {18}},
+      {"-+5", 0, false, {18}},
+      {"AB.C", 0, false, {19}},
+      {"5+AB.C", 0, false, {19}},
+      {"UNDEF+1", 0, true, {6}},
+      {"1+UNDEF", 0, true, {6}},
+  };
+  for (const expression_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    summary.errors.clear();
+    enter_pass(4);
+    const auto result = assembler.evaluate_expression(c.text);
+    EXPECT_EQ(result.value, c.value);
+    EXPECT_EQ(result.valid, c.valid);
+    EXPECT_EQ(reported(), c.errors);
+  }
+}
+
+TEST_F(ExpressionTest, FlagsTellLabelsAndLocationApart) {
+  define("BASE", 0x1234);
+  enter_pass(4, 0x8000);
+  const auto location = assembler.evaluate_expression("$+3");
+  EXPECT_EQ(location.value, 0x8003);
+  EXPECT_TRUE(location.uses_location);
+  EXPECT_FALSE(location.contains_label);
+  const auto label = assembler.evaluate_expression("BASE-$");
+  EXPECT_EQ(label.value, 0x1234 - 0x8000);
+  EXPECT_TRUE(label.contains_label);
+  EXPECT_TRUE(label.uses_location);
+  const auto undefined = assembler.evaluate_expression("LATER");
+  EXPECT_TRUE(undefined.valid);
+  EXPECT_FALSE(undefined.contains_label);
+}
+
+// A label defined further down counts as 0 in pass 1; only a first term lets evaluation go on.
+// Pass 1 reports nothing, not even a syntax error.
+TEST_F(ExpressionTest, ForwardReferencesInPassOne) {
+  enter_pass(1);
+  EXPECT_EQ(assembler.evaluate_expression("LATER+2").value, 2);
+  EXPECT_EQ(assembler.evaluate_expression("2+LATER").value, 0);
+  EXPECT_EQ(assembler.evaluate_expression("-LATER-2").value, -2);
+  EXPECT_FALSE(assembler.evaluate_expression("12A").valid);
+  EXPECT_TRUE(summary.errors.empty());
+}
+
+// Through a whole run: the forward label has its final value by the final pass.
+TEST(Expressions, ForwardReferenceHasItsFinalValueInTheListing) {
+  using test_support::line;
+  const auto result = test_support::assemble_text(line("", "DEFW", "LATER+2") +
+                                                  line("", "DEFB", "$+3") + line("LATER", "NOP"));
+  const std::string body = test_support::listing_body(result.listing);
+  EXPECT_NE(body.find("0000  0500"), std::string::npos);
+  EXPECT_NE(body.find("0002  05  "), std::string::npos);
+  EXPECT_EQ(result.error_count, 0u);
+}
+
+}  // namespace
