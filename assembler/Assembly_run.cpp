@@ -111,26 +111,41 @@ void assembly_run::clean_up_after_fatal_error() {
 
 void assembly_run::run_pass_1() {
   do {
+    const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
     line_assembler_.assemble_line_pass_1(line_buffer_);
+    if (line_assembler_.equ_line()) equ_lines_forward_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
 }
 
+bool assembly_run::lines_end_with_carriage_return_and_line_feed() const {
+  for (std::size_t p = 0; (p = reader_.find_line_feed(p)) != std::string::npos; ++p)
+    if (p == 0 || reader_.character_at(p - 1) != '\r') return false;
+  return true;
+}
+
+void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
+  reader_.seek(start);
+  reader_.read_line(line_buffer_);
+  if (pass == 2)
+    line_assembler_.assemble_line(line_buffer_, 2);
+  else
+    line_assembler_.assemble_line_pass_3(line_buffer_);
+  line_buffer_.clear();
+}
+
+// A forward pass over the lines; of them, only the EQU lines met in pass 1 do anything.
 void assembly_run::run_pass_2() {
   state_.pass_number = 2;
   if (labels_.no_labels()) return;
-  reader_.rewind();
-  do {
-    reader_.read_line(line_buffer_);
-    line_assembler_.assemble_line(line_buffer_, 2);
-    line_buffer_.clear();
-  } while (!reader_.at_end_of_file());
+  for (const std::size_t start : equ_lines_forward_) handle_line_at(start, 2);
 }
 
-// Backward sweeps over the lines while an EQU value changed. An acyclic set of N EQU lines
-// settles within N + 1 sweeps; EQUs that never settle stop at that bound and are reported in
-// the final pass.
+// Backward sweeps over the lines while an EQU value changed. A sweep visits every line that
+// follows a line feed (and the first line); only EQU lines do anything there, so the first
+// sweep notes them and later sweeps visit only those. An acyclic set of N EQU lines settles within
+// N + 1 sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
 void assembly_run::run_pass_3() {
   state_.pass_number = 3;
   const std::uint64_t sweep_limit = std::uint64_t{line_assembler_.equ_line_count()} + 1;
@@ -142,20 +157,26 @@ void assembly_run::run_pass_3() {
     }
     state_.another_sweep = false;
     line_assembler_.set_sweep(++sweeps);
-    auto handle_line_at = [&](std::size_t start) {
-      reader_.seek(start);
-      reader_.read_line(line_buffer_);
-      line_assembler_.assemble_line_pass_3(line_buffer_);
-      line_buffer_.clear();
+    if (sweeps > 1 || lines_end_with_carriage_return_and_line_feed()) {
+      // When every line feed follows a carriage return, the lines that start after a line
+      // feed are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
+      if (sweeps == 1)
+        equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
+      for (const std::size_t start : equ_lines_backward_) handle_line_at(start, 3);
+      continue;
+    }
+    auto visit = [&](std::size_t start) {
+      handle_line_at(start, 3);
+      if (line_assembler_.equ_line()) equ_lines_backward_.push_back(start);
     };
     std::int64_t p = static_cast<std::int64_t>(reader_.size());
     while (p > 0) {
       --p;
       if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
-        handle_line_at(static_cast<std::size_t>(p) + 1);
+        visit(static_cast<std::size_t>(p) + 1);
         --p;  // skips the carriage return before the line feed
       } else if (p == 0) {
-        handle_line_at(0);
+        visit(0);
         p = -1;
       }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Assembly_state.h"
 #include "Error_handler.h"
@@ -46,6 +47,8 @@ class assembly_run {
   void run_pass_2();
   void run_pass_3();
   void run_pass_4();
+  void handle_line_at(std::size_t start, std::uint8_t pass);
+  bool lines_end_with_carriage_return_and_line_feed() const;
   void write_listing_entry(const source_file_line::source_line_data& record,
                            const vecofchar& source_line);
 
@@ -59,6 +62,10 @@ class assembly_run {
   error_reporter errors_;
   labels_handler::label_table labels_;
   source_file_line::line_assembler line_assembler_;
+  // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
+  // changes anything in those passes, so later visits skip the other lines.
+  std::vector<std::size_t> equ_lines_forward_;
+  std::vector<std::size_t> equ_lines_backward_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text decimal_;

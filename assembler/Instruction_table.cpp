@@ -73,7 +73,7 @@ directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
     return entry.mnemonic == mnemonic;
   });
   if (found != group.end()) return *found;
-  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>()});
+  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr});
   return group.back();
 }
 
@@ -90,39 +90,37 @@ void sort_directory(instruction_directory& directory) {
   }
 }
 
-bool less_than_pattern(const instruction_holder& instruction, std::string_view pattern) {
-  return instruction->operand_text() < pattern;
-}
-
 }  // namespace
 
 operand_range directory_type::find_operands(std::string_view pattern) const {
-  const auto first =
-      std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
-  auto last = first;
-  if (last != instructions->cend() && (*last)->operand_text() == pattern) ++last;
-  return {first, last};
+  const std::uint16_t* index = operand_index->find(pattern);
+  if (index == nullptr) return {instructions->cend(), instructions->cend()};
+  const auto first = instructions->cbegin() + *index;
+  return {first, first + 1};
 }
 
 bool directory_type::has_operands(std::string_view pattern) const {
-  const auto found =
-      std::lower_bound(instructions->cbegin(), instructions->cend(), pattern, less_than_pattern);
-  return found != instructions->cend() && (*found)->operand_text() == pattern;
+  return operand_index->find(pattern) != nullptr;
 }
 
 directory_range instruction_directory::find_mnemonic(std::string_view mnemonic) const {
-  directory_range range;
-  for (const auto& group : groups) {
-    range =
-        std::equal_range(group.cbegin(), group.cend(), mnemonic, [](const auto& a, const auto& b) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, directory_type>)
-            return std::string_view(a.mnemonic) < b;
-          else
-            return a < std::string_view(b.mnemonic);
-        });
-    if (range.first != range.second) break;
+  const entry_location* found = mnemonic_index_.find(mnemonic);
+  if (found == nullptr) return {groups[group_count - 1].cend(), groups[group_count - 1].cend()};
+  const auto first = groups[found->group].cbegin() + found->index;
+  return {first, first + 1};
+}
+
+void instruction_directory::build_indexes() {
+  for (std::uint8_t g = 0; g < group_count; ++g) {
+    for (std::size_t i = 0; i < groups[g].size(); ++i) {
+      directory_type& entry = groups[g][i];
+      mnemonic_index_.insert(entry.mnemonic, {g, static_cast<std::uint8_t>(i)});
+      entry.operand_index = std::make_shared<name_table<std::uint16_t>>();
+      for (std::size_t k = 0; k < entry.instructions->size(); ++k)
+        entry.operand_index->insert((*entry.instructions)[k]->operand_text(),
+                                    static_cast<std::uint16_t>(k));
+    }
   }
-  return range;
 }
 
 const directory_type* instruction_directory::entry(std::string_view mnemonic) const {
@@ -196,6 +194,7 @@ instruction_directory load_instruction_set(const library_locations& locations) {
                                  .instructions->push_back(build_instruction(info));
                            });
   sort_directory(directory);
+  directory.build_indexes();
   return directory;
 }
 

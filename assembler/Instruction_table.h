@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Instruction.h"
+#include "Name_table.h"
 #include "Returned_types.h"
 #include "Shared_types.h"
 
@@ -29,6 +30,8 @@ struct directory_type {
 
   std::string mnemonic;
   CountedPtr<instructions_held> instructions;
+  // Operand pattern -> position in `instructions`, built once the vector is sorted.
+  CountedPtr<name_table<std::uint16_t>> operand_index;
 
   operand_range find_operands(std::string_view pattern) const;
   operand_range find_operands(const vecofchar& pattern) const {
@@ -55,7 +58,17 @@ class instruction_directory {
   // The entry of a mnemonic, or null.
   const directory_type* entry(std::string_view mnemonic) const;
 
+  // Builds the hash indexes over the sorted groups; the look-ups rely on them.
+  void build_indexes();
+
   std::array<directory_group, group_count> groups;
+
+ private:
+  struct entry_location {
+    std::uint8_t group;
+    std::uint8_t index;
+  };
+  name_table<entry_location> mnemonic_index_;
 };
 
 std::uint8_t number_of_bytes(operand_position position);

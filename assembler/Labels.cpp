@@ -39,22 +39,21 @@ label_status label_table::define_label(std::string_view name, std::uint16_t valu
     if (pass == 4) errors_.report_error(19);
     return label_has_illegal_characters;
   }
-  const auto found = labels_.find(name);
-  if (found != labels_.end()) {
+  if (data* found = labels_.find(name)) {
     if (pass == 4) {
-      if (found->second.defined_in_final_pass) errors_.report_error(4);
-      found->second.defined_in_final_pass = true;
+      if (found->defined_in_final_pass) errors_.report_error(4);
+      found->defined_in_final_pass = true;
     }
     return label_already_in_table;
   }
-  labels_.emplace(std::string(name), data{value, false, 0});
+  labels_.insert(name, data{value, false, 0});
   return label_added;
 }
 
 std::optional<std::uint16_t> label_table::find_label(std::string_view name) const {
-  const auto found = labels_.find(name);
-  if (found == labels_.end()) return std::nullopt;
-  return found->second.value;
+  const data* found = labels_.find(name);
+  if (found == nullptr) return std::nullopt;
+  return found->value;
 }
 
 std::uint16_t label_table::label_value(std::string_view name) const {
@@ -63,12 +62,12 @@ std::uint16_t label_table::label_value(std::string_view name) const {
 
 void label_table::set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                                   std::uint32_t sweep) {
-  const auto found = labels_.find(name);
-  if (found == labels_.end()) return;
+  data* found = labels_.find(name);
+  if (found == nullptr) return;
   if (save_first) save_location(name);
-  found->second.value = value;
-  found->second.defined_in_final_pass = false;
-  found->second.changed_in_sweep = sweep;
+  found->value = value;
+  found->defined_in_final_pass = false;
+  found->changed_in_sweep = sweep;
 }
 
 void label_table::save_location(std::string_view name) {
@@ -88,19 +87,19 @@ std::uint16_t label_table::saved_location(std::string_view name) {
 }
 
 std::uint32_t label_table::changed_in_sweep(std::string_view name) const {
-  const auto found = labels_.find(name);
-  return found == labels_.end() ? 0 : found->second.changed_in_sweep;
+  const data* found = labels_.find(name);
+  return found == nullptr ? 0 : found->changed_in_sweep;
 }
 
 void label_table::list_labels(listing_file_handler_class& listing) const {
   static constexpr std::string_view blanks = "             ";
-  for (const auto& [name, label] : labels_) {
+  labels_.for_each_sorted([&](std::string_view name, const data& label) {
     listing.write_text(name);
     if (name.size() < blanks.size()) listing.write_text(blanks.substr(name.size()));
     listing.write_text(":#");
     listing.write_hex(label.value, 4);
     listing.write_char('\n');
-  }
+  });
 }
 
 }  // namespace labels_handler

@@ -10,6 +10,7 @@
 
 #include "Error_handler.h"
 #include "Listing_file.h"
+#include "Name_table.h"
 
 namespace labels_handler {
 
@@ -28,7 +29,7 @@ enum label_status : std::uint8_t {
   no_label = 5,
 };
 
-using labels_container = std::map<std::string, data, std::less<>>;
+using labels_container = name_table<data>;
 
 bool is_label_character(char c);
 // Position of the first character outside the label alphabet, or text.size().

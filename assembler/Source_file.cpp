@@ -86,7 +86,10 @@ void source_file_reader::read_line(vecofchar& line_buffer) {
     // Copy the run of ordinary bytes up to the next tab, carriage return or the byte limit.
     const std::size_t run_end = std::min(size, limit);
     std::size_t q = p;
-    while (q < run_end && data[q] != '\t' && data[q] != '\r') ++q;
+    // Most bytes are above carriage return (13), so one test per byte does for them.
+    while (q < run_end &&
+           (static_cast<unsigned char>(data[q]) > '\r' || (data[q] != '\t' && data[q] != '\r')))
+      ++q;
     line_buffer.insert(line_buffer.end(), data + p, data + q);
     p = q;
     if (p == limit) {

@@ -27,6 +27,8 @@ class source_file_reader {
     end_of_file_ = false;
   }
   char character_at(std::size_t position) const { return content_[position]; }
+  // Position of the first line feed at or after `from`, or std::string::npos.
+  std::size_t find_line_feed(std::size_t from) const { return content_.find('\n', from); }
   std::size_t position() const { return position_; }
   std::size_t size() const { return content_.size(); }
   const std::string& path() const { return path_; }

@@ -76,6 +76,8 @@ class line_assembler {
 
   // EQU lines met in pass 1; bounds the pass-3 sweeps.
   std::uint32_t equ_line_count() const { return equ_line_count_; }
+  // Whether the line handled last is an EQU line: only those do work in passes 2 and 3.
+  bool equ_line() const { return line.directive_code == EQU; }
   // The pass-3 sweep under way (1, 2, ...), and whether the sweeps stopped before settling.
   void set_sweep(std::uint32_t sweep) { sweep_ = sweep; }
   void set_unsettled(bool unsettled) { unsettled_ = unsettled; }

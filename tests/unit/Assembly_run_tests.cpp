@@ -47,11 +47,21 @@ TEST(Run, EquChainsSettleWhateverTheirOrder) {
   EXPECT_NE(result.listing.find("0000  3E15"), std::string::npos);
 }
 
+TEST(Run, EquChainsSettleInAFileWithALoneLineFeedToo) {
+  // A line feed without carriage return starts a line for the backward sweeps only.
+  const std::string source = line("", "NOP", "", ";a\nb") + line("EE", "EQU", "DD+1") +
+                             line("DD", "EQU", "CC+1") + line("CC", "EQU", "#10") +
+                             line("", "LD", "A,EE");
+  const auto result = assemble_text(source);
+  EXPECT_EQ(result.error_count, 0u);
+  EXPECT_NE(result.listing.find("0001  3E12"), std::string::npos);
+}
+
 TEST(Run, DollarInEquKeepsItsLineAddressWhenTheFirstValueIsOutOfRange) {
   // In pass 2, $+YY is #8000 plus YY's address: out of range until YY settles.
-  const auto result = assemble_text(line("", "ORG", "#8000") + line("XX", "EQU", "$+YY") +
-                                    line("YY", "EQU", "WW") + line("WW", "EQU", "5") +
-                                    line("", "LD", "HL,XX"));
+  const auto result =
+      assemble_text(line("", "ORG", "#8000") + line("XX", "EQU", "$+YY") + line("YY", "EQU", "WW") +
+                    line("WW", "EQU", "5") + line("", "LD", "HL,XX"));
   EXPECT_EQ(result.error_count, 0u);
   EXPECT_NE(result.listing.find("8000  210580"), std::string::npos);
 }

@@ -1,0 +1,86 @@
+// A compact hash table from names to records (labels, mnemonics, operand patterns). Names live in
+// one character arena and the table holds 32-bit indices, so hundreds of thousands of labels
+// cost a few bytes each beyond their names; look-ups take a character range and build no string.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+template <class Data>
+class name_table {
+ public:
+  const Data* find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint32_t slot = probe(name);
+    return slots_[slot] == 0 ? nullptr : &records_[slots_[slot] - 1].data;
+  }
+  Data* find(std::string_view name) {
+    return const_cast<Data*>(static_cast<const name_table*>(this)->find(name));
+  }
+
+  // Adds a name that is not present yet.
+  Data& insert(std::string_view name, const Data& data) {
+    if ((records_.size() + 1) * 2 > slots_.size()) grow();
+    records_.push_back(
+        {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), data});
+    names_.append(name);
+    slots_[probe(name)] = static_cast<std::uint32_t>(records_.size());
+    return records_.back().data;
+  }
+
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+
+  // Calls visit(name, data) for every label in ascending byte order of the names.
+  template <class Visitor>
+  void for_each_sorted(Visitor visit) const {
+    std::vector<std::uint32_t> order(records_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); });
+    for (const std::uint32_t i : order) visit(name_of(i), records_[i].data);
+  }
+
+ private:
+  struct record {
+    std::uint32_t name_offset;
+    std::uint32_t name_length;
+    Data data;
+  };
+
+  std::string_view name_of(std::uint32_t index) const {
+    return std::string_view(names_).substr(records_[index].name_offset,
+                                           records_[index].name_length);
+  }
+
+  static std::uint32_t hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+
+  // The slot holding `name`, or the empty slot where it would go; the table is not empty.
+  std::uint32_t probe(std::string_view name) const {
+    const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
+    std::uint32_t slot = hash(name) & mask;
+    while (slots_[slot] != 0 && name_of(slots_[slot] - 1) != name) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void grow() {
+    slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+    const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+      std::uint32_t slot = hash(name_of(i)) & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = i + 1;
+    }
+  }
+
+  std::string names_;
+  std::vector<record> records_;
+  std::vector<std::uint32_t> slots_;  // record index + 1; 0 is an empty slot
+};
