@@ -73,7 +73,8 @@ directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
     return entry.mnemonic == mnemonic;
   });
   if (found != group.end()) return *found;
-  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr});
+  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr,
+                   directory_type::no_operandless_form});
   return group.back();
 }
 
@@ -92,15 +93,24 @@ void sort_directory(instruction_directory& directory) {
 
 }  // namespace
 
+namespace {
+
+const std::uint16_t* position_of(const directory_type& entry, std::string_view pattern) {
+  if (!pattern.empty()) return entry.operand_index->find(pattern);
+  return entry.operandless == directory_type::no_operandless_form ? nullptr : &entry.operandless;
+}
+
+}  // namespace
+
 operand_range directory_type::find_operands(std::string_view pattern) const {
-  const std::uint16_t* index = operand_index->find(pattern);
+  const std::uint16_t* index = position_of(*this, pattern);
   if (index == nullptr) return {instructions->cend(), instructions->cend()};
   const auto first = instructions->cbegin() + *index;
   return {first, first + 1};
 }
 
 bool directory_type::has_operands(std::string_view pattern) const {
-  return operand_index->find(pattern) != nullptr;
+  return position_of(*this, pattern) != nullptr;
 }
 
 directory_range instruction_directory::find_mnemonic(std::string_view mnemonic) const {
@@ -116,9 +126,13 @@ void instruction_directory::build_indexes() {
       directory_type& entry = groups[g][i];
       mnemonic_index_.insert(entry.mnemonic, {g, static_cast<std::uint8_t>(i)});
       entry.operand_index = std::make_shared<name_table<std::uint16_t>>();
-      for (std::size_t k = 0; k < entry.instructions->size(); ++k)
-        entry.operand_index->insert((*entry.instructions)[k]->operand_text(),
-                                    static_cast<std::uint16_t>(k));
+      for (std::size_t k = 0; k < entry.instructions->size(); ++k) {
+        const std::string_view pattern = (*entry.instructions)[k]->operand_text();
+        if (pattern.empty())
+          entry.operandless = static_cast<std::uint16_t>(k);
+        else
+          entry.operand_index->insert(pattern, static_cast<std::uint16_t>(k));
+      }
     }
   }
 }

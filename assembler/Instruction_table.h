@@ -30,8 +30,11 @@ struct directory_type {
 
   std::string mnemonic;
   CountedPtr<instructions_held> instructions;
-  // Operand pattern -> position in `instructions`, built once the vector is sorted.
+  // Operand pattern -> position in `instructions`, built once the vector is sorted; the form
+  // without operands, asked for on every instruction line, is kept apart.
   CountedPtr<name_table<std::uint16_t>> operand_index;
+  static constexpr std::uint16_t no_operandless_form = 0xFFFF;
+  std::uint16_t operandless = no_operandless_form;
 
   operand_range find_operands(std::string_view pattern) const;
   operand_range find_operands(const vecofchar& pattern) const {

@@ -1,5 +1,6 @@
 #include "Listing_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Error_catalogue.h"
@@ -41,14 +42,13 @@ void listing_file_handler_class::close_and_delete() {
 
 listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
                                                                   unsigned width) {
-  char digits[4];
+  char text[8];
   unsigned n = 0;
-  do {
-    digits[n++] = hex_digits[value & 15];
-    value = static_cast<std::uint16_t>(value >> 4);
-  } while (value != 0);
-  for (unsigned i = n; i < width; ++i) file_.put('0');
-  while (n > 0) file_.put(digits[--n]);
+  while (n < 4 && (n == 0 || (value >> (4 * n)) != 0)) ++n;
+  const unsigned length = std::max(n, std::min(width, 8u));
+  for (unsigned i = 0; i < length; ++i)
+    text[length - 1 - i] = i < n ? hex_digits[(value >> (4 * i)) & 15] : '0';
+  file_.write_plain({text, length});
   left_justified_ = true;
   return *this;
 }
@@ -71,30 +71,36 @@ listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t
                     : value <= 0xFFFFFF ? 2
                                         : 0;
   while (blanks-- > 0) text[n++] = ' ';
-  return write_text({text, n});
+  file_.write_plain({text, n});
+  return *this;
 }
 
 listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
                                                                     unsigned width) {
-  char text[8];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  const auto length = static_cast<unsigned>(end - text);
-  for (unsigned i = length; i < width; ++i) file_.put(' ');
+  char text[16];
+  char digits[8];
+  const auto length =
+      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const unsigned fill = length < width && width <= 8 ? width - length : 0;
+  std::fill_n(text, fill, ' ');
+  std::copy_n(digits, length, text + fill);
+  file_.write_plain({text, fill + length});
   left_justified_ = true;
-  return write_text({text, length});
+  return *this;
 }
 
 listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
                                                                       bool padded) {
-  char text[16];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  const auto length = static_cast<unsigned>(end - text);
+  char text[24];
+  char digits[12];
+  const auto length =
+      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   const unsigned fill = padded && length < 5 ? 5 - length : 0;
-  if (!left_justified_)
-    for (unsigned i = 0; i < fill; ++i) file_.put(' ');
-  write_text({text, length});
-  if (left_justified_)
-    for (unsigned i = 0; i < fill; ++i) file_.put(' ');
-  file_.put(' ');
+  unsigned n = 0;
+  if (!left_justified_) n += static_cast<unsigned>(std::fill_n(text, fill, ' ') - text);
+  n = static_cast<unsigned>(std::copy_n(digits, length, text + n) - text);
+  if (left_justified_) n = static_cast<unsigned>(std::fill_n(text + n, fill, ' ') - text);
+  text[n++] = ' ';
+  file_.write_plain({text, n});
   return *this;
 }

@@ -64,7 +64,7 @@ void object_file_handler_class::set_origin(std::uint16_t address) {
 void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t address) {
   emitted_bytes_ = emitted_bytes_ * 256 + byte;
   record_buffer_[record_length_++] = byte;
-  summary_.show_data_bytes(decimal_(++byte_total_));
+  ++byte_total_;
   if (address_pending_) {
     address_pending_ = false;
     record_address_ = address;
@@ -73,6 +73,12 @@ void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t addres
     write_record();
     record_address_ = static_cast<std::uint16_t>(address + 1);
   }
+}
+
+// Ends a place operation: the running byte total goes to the summary once per operation.
+std::uint32_t object_file_handler_class::placed() {
+  summary_.show_data_bytes(decimal_(byte_total_));
+  return emitted_bytes_;
 }
 
 void object_file_handler_class::write_record() {
@@ -99,7 +105,7 @@ void object_file_handler_class::write_record() {
 std::uint32_t object_file_handler_class::place_byte(std::uint8_t b, std::uint16_t address) {
   emitted_bytes_ = 0;
   add_byte(b, address);
-  return emitted_bytes_;
+  return placed();
 }
 
 std::uint32_t object_file_handler_class::place_two_bytes(std::uint8_t b1, std::uint8_t b2,
@@ -107,7 +113,7 @@ std::uint32_t object_file_handler_class::place_two_bytes(std::uint8_t b1, std::u
   emitted_bytes_ = 0;
   add_byte(b1, address);
   add_byte(b2, static_cast<std::uint16_t>(address + 1));
-  return emitted_bytes_;
+  return placed();
 }
 
 std::uint32_t object_file_handler_class::place_opcode_word(std::uint16_t w, std::uint16_t address) {
@@ -124,7 +130,7 @@ std::uint32_t object_file_handler_class::place_byte_and_word(std::uint8_t b, std
   add_byte(b, address);
   add_byte(low(w), static_cast<std::uint16_t>(address + 1));
   add_byte(high(w), static_cast<std::uint16_t>(address + 2));
-  return emitted_bytes_;
+  return placed();
 }
 
 std::uint32_t object_file_handler_class::place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b,
@@ -133,7 +139,7 @@ std::uint32_t object_file_handler_class::place_opcode_word_and_byte(std::uint16_
   add_byte(high(w), address);
   add_byte(low(w), static_cast<std::uint16_t>(address + 1));
   add_byte(b, static_cast<std::uint16_t>(address + 2));
-  return emitted_bytes_;
+  return placed();
 }
 
 std::uint32_t object_file_handler_class::place_opcode_word_and_word(std::uint16_t w1,
@@ -151,5 +157,5 @@ std::uint32_t object_file_handler_class::place_opcode_word_and_two_bytes(std::ui
   add_byte(low(w), static_cast<std::uint16_t>(address + 1));
   add_byte(b1, static_cast<std::uint16_t>(address + 2));
   add_byte(b2, static_cast<std::uint16_t>(address + 3));
-  return emitted_bytes_;
+  return placed();
 }

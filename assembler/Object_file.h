@@ -44,6 +44,7 @@ class object_file_handler_class {
  private:
   void add_byte(std::uint8_t byte, std::uint16_t address);
   void write_record();
+  std::uint32_t placed();
 
   summary_interface& summary_;
   output_file file_;

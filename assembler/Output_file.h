@@ -19,6 +19,11 @@ class output_file {
   bool created() const { return created_; }
 
   void write(std::string_view text);
+  // Text known to hold no line feed (numbers, blanks): no translation needed.
+  void write_plain(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= flush_size) flush();
+  }
   void put(char c) {
     if (c == '\n') buffer_ += '\r';
     buffer_ += c;

@@ -1,0 +1,367 @@
+// Stage benchmarks of the assembler core: the reader, each pass over a whole workload, one
+// backward sweep, single lines through the line assembler, loading the instruction directory
+// and a whole run. The workloads are the files that bench/run_bench.py generates.
+//
+//   brismore_bench [--workloads=DIR] [Google Benchmark options]
+//
+// DIR defaults to build/bench; a workload whose file is missing is left out.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Assembly_run.h"
+#include "Assembly_state.h"
+#include "Error_handler.h"
+#include "Instruction_table.h"
+#include "Labels.h"
+#include "Listing_file.h"
+#include "Object_file.h"
+#include "Source_file.h"
+#include "Source_file_line.h"
+#include "Summary_interface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps the figures as texts, as the command-line tool does, so a run pays what it pays there.
+class keeping_summary : public summary_interface {
+ public:
+  void show_source_lines(std::string_view text) override { last_ = text; }
+  void show_instructions(std::string_view text) override { last_ = text; }
+  void show_labels(std::string_view text) override { last_ = text; }
+  void show_directives(std::string_view text) override { last_ = text; }
+  void show_commands(std::string_view text) override { last_ = text; }
+  void show_errors(std::string_view text) override { last_ = text; }
+  void show_data_bytes(std::string_view text) override { last_ = text; }
+  void show_object_file_produced() override {}
+  void show_time(std::string_view text) override { last_ = text; }
+
+ private:
+  std::string last_;
+};
+
+const instruction_table::instruction_directory& directory() { return instruction_table::shared_directory(); }
+
+// A scratch directory whose NAME.obj and NAME.lst lead to /dev/null, so that the final pass
+// can run line after line without filling the disk.
+struct null_outputs {
+  fs::path dir;
+  null_outputs() {
+    char pattern[] = "/tmp/brismore-bench-XXXXXX";
+    dir = ::mkdtemp(pattern);
+    fs::create_symlink("/dev/null", dir / "bench.obj");
+    fs::create_symlink("/dev/null", dir / "bench.lst");
+  }
+  ~null_outputs() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
+// The parts of one run, wired as assembly_run wires them, with the passes open to the bench.
+struct run_parts {
+  keeping_summary summary;
+  source_file_reader reader;
+  vecofchar line_buffer;
+  assembly_state state;
+  object_file_handler_class object_file{summary};
+  listing_file_handler_class listing;
+  std::uint32_t line_count = 0;
+  error_reporter errors{object_file, listing, summary, line_count};
+  labels_handler::label_table labels{errors};
+  source_file_line::line_assembler line_assembler{
+      {directory(), state, labels, errors, object_file, listing, summary}};
+
+  explicit run_parts(const fs::path& source) {
+    reader.open_source_file(source.filename().string(), source.parent_path().string());
+  }
+
+  void pass_1() {
+    do {
+      reader.read_line(line_buffer);
+      line_assembler.assemble_line_pass_1(line_buffer);
+      line_buffer.clear();
+    } while (!reader.at_end_of_file());
+  }
+
+  void pass_2() {
+    state.pass_number = 2;
+    if (labels.no_labels()) return;
+    reader.rewind();
+    do {
+      reader.read_line(line_buffer);
+      line_assembler.assemble_line(line_buffer, 2);
+      line_buffer.clear();
+    } while (!reader.at_end_of_file());
+  }
+
+  // One backward sweep of pass 3, walking the file as assembly_run::run_pass_3 walks it.
+  void sweep(std::uint32_t number) {
+    state.pass_number = 3;
+    state.another_sweep = false;
+    line_assembler.set_sweep(number);
+    auto handle_line_at = [&](std::size_t start) {
+      reader.seek(start);
+      reader.read_line(line_buffer);
+      line_assembler.assemble_line_pass_3(line_buffer);
+      line_buffer.clear();
+    };
+    auto p = static_cast<std::int64_t>(reader.size());
+    while (p > 0) {
+      --p;
+      if (reader.character_at(static_cast<std::size_t>(p)) == '\n') {
+        handle_line_at(static_cast<std::size_t>(p) + 1);
+        --p;
+      } else if (p == 0) {
+        handle_line_at(0);
+        p = -1;
+      }
+    }
+  }
+
+  std::size_t count_lines() {
+    reader.rewind();
+    std::size_t lines = 0;
+    do {
+      reader.read_line(line_buffer);
+      line_buffer.clear();
+      ++lines;
+    } while (!reader.at_end_of_file());
+    reader.rewind();
+    return lines;
+  }
+};
+
+void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
+// Whole-file stages ------------------------------------------------------------------------
+
+void bm_reader(benchmark::State& state, fs::path source) {
+  run_parts parts(source);
+  const std::size_t lines = parts.count_lines();
+  for (auto _ : state) {
+    parts.reader.rewind();
+    do {
+      parts.reader.read_line(parts.line_buffer);
+      benchmark::DoNotOptimize(parts.line_buffer.data());
+      parts.line_buffer.clear();
+    } while (!parts.reader.at_end_of_file());
+  }
+  set_rates(state, lines, parts.reader.size());
+}
+
+void bm_pass_1(benchmark::State& state, fs::path source) {
+  std::size_t lines = 0, bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto parts = std::make_unique<run_parts>(source);
+    lines = parts->count_lines();
+    bytes = parts->reader.size();
+    state.ResumeTiming();
+    parts->pass_1();
+    state.PauseTiming();
+    parts.reset();
+    state.ResumeTiming();
+  }
+  set_rates(state, lines, bytes);
+}
+
+void bm_pass_2(benchmark::State& state, fs::path source) {
+  std::size_t lines = 0, bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto parts = std::make_unique<run_parts>(source);
+    lines = parts->count_lines();
+    bytes = parts->reader.size();
+    parts->pass_1();
+    state.ResumeTiming();
+    parts->pass_2();
+    state.PauseTiming();
+    parts.reset();
+    state.ResumeTiming();
+  }
+  set_rates(state, lines, bytes);
+}
+
+// The first backward sweep after pass 2, with the labels as pass 2 left them.
+void bm_sweep(benchmark::State& state, fs::path source) {
+  std::size_t lines = 0, bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto parts = std::make_unique<run_parts>(source);
+    lines = parts->count_lines();
+    bytes = parts->reader.size();
+    parts->pass_1();
+    parts->pass_2();
+    state.ResumeTiming();
+    parts->sweep(1);
+    state.PauseTiming();
+    parts.reset();
+    state.ResumeTiming();
+  }
+  set_rates(state, lines, bytes);
+}
+
+// A whole run in process: read, four passes, object file and listing written.
+void bm_run(benchmark::State& state, fs::path source) {
+  const fs::path out = fs::temp_directory_path() / ("brismore-bench-run-" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  std::size_t lines = 0, bytes = 0;
+  {
+    run_parts parts(source);
+    lines = parts.count_lines();
+    bytes = parts.reader.size();
+  }
+  for (auto _ : state) {
+    keeping_summary summary;
+    assembly_run run(directory(), summary);
+    run.assemble(source.filename().string(), source.parent_path().string(), out.string());
+    benchmark::DoNotOptimize(run.error_count());
+  }
+  if (fs::exists(out)) fs::remove_all(out);
+  set_rates(state, lines, bytes);
+}
+
+// Start-up: loading the instruction library and building the directory.
+void bm_load_directory(benchmark::State& state) {
+  const auto locations = instruction_table::library_locations::standard();
+  for (auto _ : state) {
+    auto loaded = instruction_table::load_instruction_set(locations);
+    benchmark::DoNotOptimize(loaded.groups.data());
+  }
+}
+
+// Single lines ----------------------------------------------------------------------------
+
+// The labels that the sample lines use, defined by a first pass over a small prelude.
+constexpr std::string_view prelude[] = {
+    "K0            EQU  #69",
+    "K1            EQU  K0+17",
+    "P0            NOP",
+    "P0L1          NOP",
+    "T0            DEFB 1",
+};
+
+struct sample_line {
+  const char* name;
+  const char* text;
+};
+
+constexpr sample_line samples[] = {
+    {"comment", "; Routine P12: fetch the entry"},
+    {"blank", ""},
+    {"label_only", "P0L1"},
+    {"ld_r_r", "              LD   A,B"},
+    {"ld_r_r_comment", "              LD   D,E             ; keep the flags"},
+    {"ld_r_n", "              LD   B,#42"},
+    {"ld_r_constant", "              LD   B,K1+6"},
+    {"ld_rr_label", "              LD   HL,T0+4"},
+    {"ld_a_mem", "              LD   A,(T0+3)"},
+    {"ld_index_r", "              LD   (IX+5),A"},
+    {"ld_index_n", "              LD   (IY-3),#12"},
+    {"alu_index", "              ADD  A,(IX+1)"},
+    {"bit_index", "              BIT  3,(IY+2)"},
+    {"set_r", "              SET  7,C"},
+    {"jp_cond_label", "              JP   NZ,P0"},
+    {"call_label", "              CALL P0"},
+    {"jr_label", "              JR   NZ,P0L1"},
+    {"djnz_label", "              DJNZ P0L1"},
+    {"ret", "              RET"},
+    {"labelled_push", "P0L2          PUSH BC"},
+    {"defb", "              DEFB K0"},
+    {"defw_label", "              DEFW T0+4"},
+    {"equ", "K2            EQU  K0+3"},
+};
+
+void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass, const fs::path& outputs) {
+  const fs::path source = outputs / "bench.asm";
+  run_parts parts(source);
+  for (std::string_view line : prelude) {
+    parts.line_buffer.assign(line.begin(), line.end());
+    parts.line_assembler.assemble_line_pass_1(parts.line_buffer);
+    parts.line_buffer.clear();
+  }
+  if (pass == 4) {
+    parts.object_file.create(outputs.string(), "bench.asm");
+    parts.listing.create(outputs.string(), "bench.asm");
+  }
+  const vecofchar line(text.begin(), text.end());
+  // Every iteration assembles at the same address, so relative jumps stay in range.
+  const std::uint16_t address = parts.state.location_counter;
+  for (auto _ : state) {
+    parts.state.location_counter = address;
+    parts.line_buffer = line;
+    if (pass == 4) {
+      benchmark::DoNotOptimize(parts.line_assembler.assemble_line_pass_4(parts.line_buffer));
+    } else {
+      parts.line_assembler.assemble_line(parts.line_buffer, pass);
+    }
+  }
+  if (parts.errors.error_count() != 0) state.SkipWithError("the line reported errors");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+std::string workloads_directory(int& argc, char** argv) {
+  std::string dir = "build/bench";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--workloads=", 12) == 0) dir = argv[i] + 12;
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path dir = workloads_directory(argc, argv);
+  null_outputs outputs;
+  {
+    // An empty source beside the null outputs, for the single-line benchmarks.
+    std::FILE* empty = std::fopen((outputs.dir / "bench.asm").c_str(), "w");
+    if (empty != nullptr) std::fclose(empty);
+  }
+
+  benchmark::RegisterBenchmark("load_directory", bm_load_directory)->Unit(benchmark::kMillisecond);
+  for (const char* name : {"small", "typical", "equ_chains", "equ_chains_1"}) {
+    const fs::path source = dir / (std::string(name) + ".asm");
+    if (!fs::exists(source)) continue;
+    const std::string suffix = std::string("/") + name;
+    benchmark::RegisterBenchmark(("reader" + suffix).c_str(), bm_reader, source)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pass_1" + suffix).c_str(), bm_pass_1, source)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pass_2" + suffix).c_str(), bm_pass_2, source)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("sweep" + suffix).c_str(), bm_sweep, source)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("run" + suffix).c_str(), bm_run, source)->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& sample : samples) {
+    // A line that defines a label would be a duplicate from its second final-pass run on.
+    const bool defines_label = sample.text[0] != '\0' && sample.text[0] != ' ' && sample.text[0] != ';';
+    for (std::uint8_t pass : {std::uint8_t{1}, std::uint8_t{4}}) {
+      if (pass == 4 && defines_label) continue;
+      const std::string name = "line_pass_" + std::to_string(pass) + "/" + sample.name;
+      benchmark::RegisterBenchmark(name.c_str(), [text = std::string_view(sample.text), pass, &outputs](benchmark::State& s) {
+        bm_line(s, text, pass, outputs.dir);
+      });
+    }
+  }
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
