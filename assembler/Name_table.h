@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 template <class Data>
@@ -37,11 +38,15 @@ class name_table {
   // Calls visit(name, data) for every label in ascending byte order of the names.
   template <class Visitor>
   void for_each_sorted(Visitor visit) const {
-    std::vector<std::uint32_t> order(records_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); });
-    for (const std::uint32_t i : order) visit(name_of(i), records_[i].data);
+    // Sorting on the first eight bytes as one number settles almost every comparison without
+    // touching the names again.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(records_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = {leading_bytes(name_of(i)), i};
+    std::sort(order.begin(), order.end(), [this](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return name_of(a.second) < name_of(b.second);
+    });
+    for (const auto& entry : order) visit(name_of(entry.second), records_[entry.second].data);
   }
 
  private:
@@ -56,17 +61,33 @@ class name_table {
                                            records_[index].name_length);
   }
 
+  // The first eight bytes, big-endian, zero-filled: ordered as the names are (names hold no NUL).
+  static std::uint64_t leading_bytes(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+  }
+
   static std::uint32_t hash(std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a
     for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
   }
 
+  // Names are short: a plain loop beats a call to memcmp.
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
   // The slot holding `name`, or the empty slot where it would go; the table is not empty.
   std::uint32_t probe(std::string_view name) const {
     const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
     std::uint32_t slot = hash(name) & mask;
-    while (slots_[slot] != 0 && name_of(slots_[slot] - 1) != name) slot = (slot + 1) & mask;
+    while (slots_[slot] != 0 && !same(name_of(slots_[slot] - 1), name)) slot = (slot + 1) & mask;
     return slot;
   }
 

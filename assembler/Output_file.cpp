@@ -21,6 +21,10 @@ bool output_file::open(const std::string& path) {
 }
 
 void output_file::write(std::string_view text) {
+  if (text.size() <= 16) {
+    for (const char c : text) put(c);
+    return;
+  }
   while (!text.empty()) {
     const void* lf = std::memchr(text.data(), '\n', text.size());
     if (lf == nullptr) {
