@@ -68,11 +68,12 @@ instruction_holder build_instruction(const dll_file_returned_types::stored_instr
   }
 }
 
+// A mnemonic's elements come one after another, so its entry is usually the group's last.
 directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
-  auto found = std::find_if(group.begin(), group.end(), [&](const directory_type& entry) {
+  auto found = std::find_if(group.rbegin(), group.rend(), [&](const directory_type& entry) {
     return entry.mnemonic == mnemonic;
   });
-  if (found != group.end()) return *found;
+  if (found != group.rend()) return *found;
   group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr,
                    directory_type::no_operandless_form});
   return group.back();
