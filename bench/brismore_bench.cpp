@@ -104,7 +104,8 @@ struct run_parts {
     } while (!reader.at_end_of_file());
   }
 
-  // One backward sweep of pass 3, walking the file as assembly_run::run_pass_3 walks it.
+  // A full backward sweep over every line, as assembly_run::run_pass_3 walks a file whose line
+  // feeds do not all follow a carriage return (otherwise a sweep visits only the EQU lines).
   void sweep(std::uint32_t number) {
     state.pass_number = 3;
     state.another_sweep = false;
@@ -196,7 +197,7 @@ void bm_pass_2(benchmark::State& state, fs::path source) {
   set_rates(state, lines, bytes);
 }
 
-// The first backward sweep after pass 2, with the labels as pass 2 left them.
+// A full backward sweep after pass 2, with the labels as pass 2 left them.
 void bm_sweep(benchmark::State& state, fs::path source) {
   std::size_t lines = 0, bytes = 0;
   for (auto _ : state) {
