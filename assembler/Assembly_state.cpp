@@ -12,7 +12,9 @@ std::uint8_t assembly_state::cycle_count(const char* timing_text) const {
   return static_cast<std::uint8_t>((n + 3) / 4 * 4);
 }
 
-std::string_view decimal_text::operator()(std::uint64_t value) {
-  const auto result = std::to_chars(buffer_, buffer_ + sizeof buffer_, value);
-  return {buffer_, static_cast<std::size_t>(result.ptr - buffer_)};
+std::string_view decimal_text::format(std::uint64_t value) {
+  value_ = value;
+  length_ = static_cast<std::size_t>(std::to_chars(buffer_, buffer_ + sizeof buffer_, value).ptr -
+                                     buffer_);
+  return {buffer_, length_};
 }

@@ -83,13 +83,13 @@ void source_file_reader::read_line(vecofchar& line_buffer) {
       end_of_file_ = true;
       break;
     }
-    // Copy the run of ordinary bytes up to the next tab, carriage return or the byte limit.
     const std::size_t run_end = std::min(size, limit);
-    std::size_t q = p;
-    // Most bytes are above carriage return (13), so one test per byte does for them.
-    while (q < run_end &&
-           (static_cast<unsigned char>(data[q]) > '\r' || (data[q] != '\t' && data[q] != '\r')))
-      ++q;
+    // The run of ordinary bytes ends at the first carriage return or tab (memchr scans fast).
+    std::size_t q = run_end;
+    if (const void* cr = std::memchr(data + p, '\r', run_end - p))
+      q = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    if (const void* tab = std::memchr(data + p, '\t', q - p))
+      q = static_cast<std::size_t>(static_cast<const char*>(tab) - data);
     line_buffer.insert(line_buffer.end(), data + p, data + q);
     p = q;
     if (p == limit) {

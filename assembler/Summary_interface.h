@@ -36,10 +36,23 @@ class null_summary : public summary_interface {
 };
 
 // Decimal text of a count without allocating; valid until the next call on the same buffer.
+// Counters mostly grow by one, so the previous text is then incremented in place.
 class decimal_text {
  public:
-  std::string_view operator()(std::uint64_t value);
+  std::string_view operator()(std::uint64_t value) {
+    if (length_ == 0 || value != value_ + 1) return format(value);
+    value_ = value;
+    std::size_t i = length_;
+    while (i > 0 && buffer_[i - 1] == '9') buffer_[--i] = '0';
+    if (i == 0) return format(value);
+    ++buffer_[i - 1];
+    return {buffer_, length_};
+  }
 
  private:
+  std::string_view format(std::uint64_t value);
+
   char buffer_[24];
+  std::size_t length_ = 0;
+  std::uint64_t value_ = 0;
 };
