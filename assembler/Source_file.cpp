@@ -1,47 +1,8 @@
 #include "Source_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "Error_catalogue.h"
-
-namespace {
-
-// Reads a whole regular file; false when it cannot be opened, is not a regular file (a FIFO
-// would block) or cannot be read.
-bool read_regular_file(const std::string& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) {
-    // Read into a buffer sized for the file plus one byte, so a file that grew since fstat
-    // is still read whole and no copy doubles the memory at the end.
-    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
-    content.resize(capacity);
-    std::size_t done = 0;
-    while (true) {
-      if (done == capacity) {
-        capacity *= 2;
-        content.resize(capacity);
-      }
-      const ssize_t got = ::read(fd, content.data() + done, capacity - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ok = false;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    content.resize(done);
-  }
-  ::close(fd);
-  return ok;
-}
-
-}  // namespace
 
 std::string join_path(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
@@ -51,15 +12,13 @@ std::string join_path(const std::string& directory, const std::string& name) {
 void source_file_reader::open_source_file(const std::string& file_name,
                                           const std::string& directory) {
   path_ = join_path(directory, file_name);
-  std::string content;
-  if (!read_regular_file(path_, content)) throw fatal_error(error_code::source_not_opened);
-  content_ = std::move(content);
+  if (!content_.read_regular_file(path_.c_str())) throw fatal_error(error_code::source_not_opened);
   position_ = 0;
   end_of_file_ = false;
 }
 
 void source_file_reader::close_source_file() {
-  content_ = std::string();
+  content_ = source_buffer();
   position_ = 0;
   end_of_file_ = false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Shared_types.h"
+#include "Source_buffer.h"
 
 class source_file_reader {
  public:
@@ -26,15 +27,15 @@ class source_file_reader {
     position_ = position;
     end_of_file_ = false;
   }
-  char character_at(std::size_t position) const { return content_[position]; }
+  char character_at(std::size_t position) const { return content_.data()[position]; }
   // Position of the first line feed at or after `from`, or std::string::npos.
-  std::size_t find_line_feed(std::size_t from) const { return content_.find('\n', from); }
+  std::size_t find_line_feed(std::size_t from) const { return content_.view().find('\n', from); }
   std::size_t position() const { return position_; }
   std::size_t size() const { return content_.size(); }
   const std::string& path() const { return path_; }
 
  private:
-  std::string content_;
+  source_buffer content_;
   std::string path_;
   std::size_t position_ = 0;
   bool end_of_file_ = false;

@@ -1,0 +1,58 @@
+#include "Source_buffer.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+bool source_buffer::allocate(std::size_t capacity) {
+  void* memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) return false;
+  if (size_ != 0) std::memcpy(memory, data_, size_);
+  const std::size_t size = size_;
+  release();
+  data_ = static_cast<char*>(memory);
+  size_ = size;
+  capacity_ = capacity;
+  return true;
+}
+
+void source_buffer::release() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void source_buffer::swap(source_buffer& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+}
+
+bool source_buffer::read_regular_file(const char* path) {
+  release();
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  // One byte more than the file, so a file that grew since fstat is noticed and read whole.
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            allocate(static_cast<std::size_t>(info.st_size) + 1);
+  while (ok) {
+    if (size_ == capacity_ && !allocate(capacity_ * 2)) ok = false;
+    if (!ok) break;
+    const ssize_t got = ::read(fd, data_ + size_, capacity_ - size_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    size_ += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (!ok) release();
+  return ok;
+}
