@@ -2,8 +2,13 @@
 # machine (packages through scripts/install-deps) before they run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) that `make test` runs too.
+ASAN_BUILD ?= build-asan
+# The libFuzzer build; `make fuzz` runs both fuzzers side by side for FUZZ_SECONDS each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build test demo gui bench fuzz clean
+.PHONY: all deps configure build test demo gui bench fuzz clean test-asan fuzz-build
 
 all: build
 
@@ -18,9 +23,39 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 demo: build
 	scripts/demo $(BUILD)/bin/brismore
+
+# The desktop program; it needs a display.
+gui: build
+	$(BUILD)/bin/Brismore_Asm
+
+# Brismore against pasmo and z80asm: generates the workloads into $(BUILD)/bench, times them,
+# runs the stage benchmarks and a callgrind profile, and rewrites bench/RESULTS.md and
+# bench/results.png.
+bench:
+	scripts/install-deps python3-matplotlib time valgrind
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target brismore Brismoretab brismore_bench
+	/usr/bin/python3 bench/run_bench.py --build $(BUILD)
+
+# Every test again under the sanitizers (the desktop program left out). The circle of 10,000
+# EQUs only repeats at volume what the small circle checks, and takes many minutes here.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E hostile_circular_equs
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBRISMORE_FUZZ=ON -DBRISMORE_BUILD_TESTS=OFF -DBRISMORE_BUILD_GUI=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_source_file fuzz_line_assembler
+
+fuzz: fuzz-build
+	fuzz/run $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,11 @@
+              ORG  #FFFD
+              LD   HL,#FFFF
+              LD   BC,0
+              ORG  65535
+              DEFW 65535
+              ORG  #10000
+              ORG  -1
+              DEFB 1048575
+              DEFW #FFFFF
+              DEFB 1048576
+              DEFW #100000

@@ -1,0 +1,535 @@
+#!/usr/bin/env python3
+"""Hostile inputs and file-system faults, through the command-line tool.
+
+Every case builds a fresh directory, runs `brismore` on it with a time limit (a hang fails the
+case) and checks the exit status, the fatal message, the reported errors, which files are left
+afterwards (exactly those, nothing else) and that the source is unchanged byte for byte.
+The tests run as root, so file creation is made to fail in ways that hold for root too:
+directories, missing directories and plain files where a file or a directory is needed, and
+/dev/full behind a symbolic link.
+
+Usage: hostile_inputs.py BRISMORE [--skip TEXT]... [TEXT...]
+runs the cases whose names hold one of the TEXTs (all by default), except those that hold a
+--skip TEXT.
+"""
+
+import os
+import random
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from typing import Callable, Dict, List, Optional, Tuple
+
+BRISMORE = ""
+SOURCE = "P.asm"
+
+FATAL = {
+    25: "25 The object file could not be created",
+    26: "26 The source file could not be opened",
+    28: "28 The listing file could not be created",
+    29: "29 Carriage return not followed by line feed in source file",
+    34: "34 The object file could not be written",
+    35: "35 The listing file could not be written",
+}
+PRODUCED = b"An object file has been produced."
+NOT_PRODUCED = b"An object file has not been produced due to errors."
+END_RECORD = b":00000001FF\r\n"
+
+
+# --- Sources -------------------------------------------------------------------------------
+
+
+def line(label="", mnemonic="", operand="", comment=""):
+    """A source line laid out in the columns: label 1-13, mnemonic 15, operand 20."""
+    text = label
+    if mnemonic or operand:
+        text = text.ljust(14) + mnemonic
+    if operand:
+        text = text.ljust(19) + operand
+    if comment:
+        text += " " + comment
+    return text
+
+
+def source(*lines, final_line_end=True):
+    text = "\r\n".join(lines) + ("\r\n" if final_line_end else "")
+    return text.encode("latin-1")
+
+
+def object_file(*records):
+    """Intel HEX records (address, bytes) and the end record, as the object file holds them."""
+    out = b""
+    for address, data in records:
+        head = bytes([len(data), address >> 8, address & 0xFF, 0]) + data
+        checksum = (-sum(head)) & 0xFF
+        out += b":" + (head + bytes([checksum])).hex().upper().encode() + b"\r\n"
+    return out + END_RECORD
+
+
+# --- Expectations for the files left -------------------------------------------------------
+
+
+def exact(content):
+    def check(path):
+        if os.path.islink(path) or not os.path.isfile(path):
+            return "is not a regular file"
+        data = open(path, "rb").read()
+        return None if data == content else f"holds {data[:200]!r}..., expected {content[:200]!r}"
+
+    return check
+
+
+def listing(verdict, contains=()):
+    def check(path):
+        if not os.path.isfile(path):
+            return "is not a regular file"
+        data = open(path, "rb").read()
+        if not data.endswith(verdict):
+            return f"does not end with {verdict!r}"
+        if re.search(rb"(?<!\r)\n", data):
+            return "holds a line feed without a carriage return"
+        for piece in contains:
+            if piece not in data:
+                return f"lacks {piece!r}"
+        return None
+
+    return check
+
+
+def empty_directory(path):
+    return None if os.path.isdir(path) and not os.listdir(path) else "is not an empty directory"
+
+
+def fifo(path):
+    return None if stat.S_ISFIFO(os.lstat(path).st_mode) else "is not a FIFO"
+
+
+def symlink_to(target):
+    def check(path):
+        return None if os.path.islink(path) and os.readlink(path) == target else f"is not a link to {target}"
+
+    return check
+
+
+LISTING_OK = listing(PRODUCED)
+LISTING_ERRORS = listing(NOT_PRODUCED)
+
+
+# --- Cases ---------------------------------------------------------------------------------
+
+
+@dataclass
+class Case:
+    name: str
+    source: Optional[bytes]  # written as SOURCE in the work directory; None: setup provides it
+    status: int
+    fatal: Optional[int] = None
+    # (line, code) of every reported error, in order; None: not checked.
+    errors: Optional[List[Tuple[int, int]]] = None
+    # Lines with at least one error, when the codes do not matter; None: not checked.
+    error_lines: Optional[set] = None
+    # Every entry of the work directory after the run besides the source, with its check.
+    left: Dict[str, Callable[[str], Optional[str]]] = field(default_factory=dict)
+    setup: Optional[Callable[[str], None]] = None
+    args: List[str] = field(default_factory=lambda: ["-q", "{dir}/" + SOURCE])
+    stdout: Tuple[str, ...] = ()  # lines that standard output must hold
+    timeout: float = 120
+
+
+def every_byte_in_every_column():
+    # The comment runs to byte 256, so the last columns straddle the reader's 255-byte limit.
+    base = line("", "LD", "A,(IX+5)", "; comment").ljust(256, "c")
+    lines = []
+    for column in range(1, 257):
+        for byte in range(256):
+            if byte == 13:  # a lone carriage return is fatal: see the lone CR cases
+                continue
+            lines.append(base[: column - 1] + chr(byte) + base[column:])
+    return lines
+
+
+def long_line(length):
+    # NOP, blanks, and an X in the last column: within the first 255 bytes the X is a comment
+    # without a semicolon (error 2); beyond them it is cut off unseen.
+    text = line("", "NOP").ljust(length - 1) + "X"
+    if length > 1000:
+        text = text[:1000] + "\rZ" + text[1002:]  # a lone CR among the skipped bytes is not examined
+    return text
+
+
+def deterministic_bytes(count, seed):
+    generator = random.Random(seed)
+    return bytes(generator.getrandbits(8) for _ in range(count))
+
+
+def flip_circle(length):
+    """EQUs in a circle whose values flip between two states and never settle."""
+    lines = [line(f"C{i}", "EQU", f"C{i + 1}") for i in range(length - 1)]
+    return lines + [line(f"C{length - 1}", "EQU", "#8000-C0")]
+
+
+def lone_cr_cases():
+    base = source(line("", "ORG", "#100"), line("LOOP", "LD", "A,B", "; copy"), line("", "JR", "LOOP"))
+    cases = []
+    for position in range(len(base)):
+        hostile = base[:position] + b"\r" + base[position:]
+        cases.append(Case(f"lone CR at byte {position}", hostile, 2, fatal=29))
+    # A line feed inside a line starts a line for the backward sweeps, which then examine bytes
+    # that pass 1 skipped as the rest of a long line: the lone CR there stops the run in pass 3,
+    # still before any output file exists.
+    hidden = b";\n" + b"x" * 253 + b"\rZ\r\n" + source(line("X1", "EQU", "X2"), line("X2", "EQU", "5"))
+    cases.append(Case("lone CR seen only by a backward sweep", hidden, 2, fatal=29))
+    # With EQU values that equal the labels' addresses no sweep runs, and nothing examines it.
+    cases.append(Case("lone CR that no pass examines", hidden.replace(b"EQU  5", b"EQU  0"), 0,
+                      left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK}))
+    # A carriage return as the very last byte only ends the last line.
+    cases.append(Case("lone CR as the last byte", base + b"\r", 0,
+                      left={"P.obj": exact(object_file((0x100, b"\x78\x18\xFD"))), "P.lst": LISTING_OK}))
+    return cases
+
+
+def org_edge_cases():
+    # (operand, errors on the ORG line, address of the DEFB 1 that follows, or None when the
+    # ORG is refused and the byte lands at 0).
+    table = [
+        ("0", [], 0),
+        ("#FFFF", [], 0xFFFF),
+        ("65535", [], 0xFFFF),
+        ("#10000", [8], None),
+        ("65536", [8], None),
+        ("-1", [8], None),
+        ("-#8000", [8], None),
+        ("#FFFFF", [8], None),
+        ("1048575", [8], None),
+        ("1048576", [27, 16], None),
+        ("#100000", [27, 16], None),
+        ("4294967296", [27, 16], None),
+        ("$", [], 0),
+        ("$+65535", [], 0xFFFF),
+        ("$+65536", [8], None),
+        ("LATER", [30], None),
+    ]
+    cases = []
+    for operand, codes, address in table:
+        text = source(line("", "ORG", operand), line("LATER", "DEFB", "1"))
+        if codes:
+            cases.append(Case(f"ORG {operand}", text, 1, errors=[(1, code) for code in codes],
+                              left={"P.lst": LISTING_ERRORS}))
+        else:
+            cases.append(Case(f"ORG {operand}", text, 0,
+                              left={"P.obj": exact(object_file((address, b"\x01"))), "P.lst": LISTING_OK}))
+    return cases
+
+
+# (mnemonic, operand, the line's bytes when accepted or its error codes when refused).
+NUMERIC_EDGES = [
+    ("DEFB", "-128", b"\x80"), ("DEFB", "255", b"\xFF"), ("DEFB", "-129", [10]), ("DEFB", "256", [10]),
+    ("DEFB", "#FF", b"\xFF"), ("DEFB", "-#80", b"\x80"), ("DEFB", "#100", [10]), ("DEFB", "-#81", [10]),
+    ("DEFW", "-32768", b"\x00\x80"), ("DEFW", "65535", b"\xFF\xFF"), ("DEFW", "-32769", [11]),
+    ("DEFW", "65536", [11]), ("DEFW", "#FFFF+1", [11]), ("DEFW", "-#8000-1", [11]),
+    ("DEFW", "1048575", [11]), ("DEFW", "#FFFFF", [11]), ("DEFW", "1048576", [27, 16]),
+    ("DEFW", "#100000", [27, 16]), ("DEFW", "4294967296", [27, 16]),
+    ("DEFW", "99999999999999999999999999", [27, 16]), ("DEFW", "#FFFFFFFFFFFFFFFFFFFF", [27, 16]),
+    ("DEFW", "#ff", [22, 16]), ("DEFW", "12A", [21, 16]), ("DEFW", "#", [16, 16]), ("DEFW", "-", [16, 16]),
+    ("DEFW", "5+#", [16, 16]), ("DEFW", "#+1", b"\x01\x00"), ("DEFW", "1+2+3", [16, 16]),
+    ("DEFW", "1-2+3", [16, 16]), ("DEFW", "(5)", [18, 16]), ("DEFW", "0-32768", b"\x00\x80"),
+    ("LD", "A,255", b"\x3E\xFF"), ("LD", "A,256", [10]), ("LD", "A,-128", b"\x3E\x80"),
+    ("LD", "A,-129", [10]), ("LD", "HL,65535", b"\x21\xFF\xFF"), ("LD", "HL,65536", [11]),
+    ("LD", "HL,-32769", [11]), ("LD", "A,(IX+127)", b"\xDD\x7E\x7F"), ("LD", "A,(IX+128)", [9]),
+    ("LD", "A,(IX-128)", b"\xDD\x7E\x80"), ("LD", "A,(IX-129)", [9]), ("JR", "$+129", b"\x18\x7F"),
+    ("JR", "$+130", [12]), ("JR", "$-126", b"\x18\x80"), ("JR", "$-127", [12]),
+]
+
+
+def numeric_edge_cases():
+    lines = [line("", mnemonic, operand) for mnemonic, operand, _ in NUMERIC_EDGES]
+    errors = [(number, code) for number, (_, _, outcome) in enumerate(NUMERIC_EDGES, 1)
+              if isinstance(outcome, list) for code in outcome]
+    accepted = [(line("", m, o), outcome) for m, o, outcome in NUMERIC_EDGES if isinstance(outcome, bytes)]
+    code = b"".join(outcome for _, outcome in accepted)
+    return [
+        Case("numeric edges", source(*lines), 1, errors=errors, left={"P.lst": LISTING_ERRORS}),
+        Case("numeric edges, accepted values", source(*(text for text, _ in accepted)), 0,
+             left={"P.obj": exact(object_file(*((a, code[a:a + 32]) for a in range(0, len(code), 32)))),
+                   "P.lst": LISTING_OK}),
+    ]
+
+
+def make_fifo(directory):
+    os.mkfifo(os.path.join(directory, SOURCE))
+
+
+def make_directory(*names):
+    def setup(directory):
+        for name in names:
+            os.makedirs(os.path.join(directory, name))
+
+    return setup
+
+
+def make_symlink(name, target):
+    def setup(directory):
+        os.symlink(target, os.path.join(directory, name))
+
+    return setup
+
+
+def make_hard_link(name, existing):
+    def setup(directory):
+        os.link(os.path.join(directory, existing), os.path.join(directory, name))
+
+    return setup
+
+
+def make_plain_file(name):
+    def setup(directory):
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(b"not a directory\n")
+
+    return setup
+
+
+def write_source_as(name):
+    def setup(directory):
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(NOP)
+
+    return setup
+
+
+NOP = source(line("", "NOP"))
+NOP_OBJECT = exact(object_file((0, b"\x00")))
+
+
+def cases():
+    result = []
+    add = result.append
+
+    # Bytes of every value in every column (all but the lone carriage return).
+    # A line feed beyond the 255th byte ends the skipped rest early: the CR LF after it then
+    # makes one more, empty line.
+    every = every_byte_in_every_column()
+    count = len(every) + 1 + sum(1 for text in every if text[255] == "\n")
+    add(Case("bytes 0-255 in every column", source(*every), 1, left={"P.lst": LISTING_ERRORS},
+             args=["{dir}/" + SOURCE], stdout=(f"Count of source lines: {count}",)))
+
+    # NUL bytes: harmless in comments, errors elsewhere, a file of nothing else.
+    add(Case("NUL bytes in comments", source(line("", "NOP", "", "; a\0b"), line("", "LD", "A,B", ";\0")),
+             0, left={"P.obj": exact(object_file((0, b"\x00\x78"))), "P.lst": LISTING_OK}))
+    add(Case("NUL bytes in label, mnemonic and operand fields",
+             source("\0" + line("", "NOP")[1:], line("", "N\0P"), line("", "LD", "A,\0")), 1,
+             error_lines={1, 2, 3}, left={"P.lst": LISTING_ERRORS}))
+    add(Case("a file of NUL bytes", b"\0" * 10000, 1, error_lines={1}, left={"P.lst": LISTING_ERRORS}))
+
+    # Binary files: with lone carriage returns (fatal), and with them turned into line feeds.
+    binary = deterministic_bytes(65536, 2024)
+    add(Case("a binary file", binary, 2, fatal=29))
+    add(Case("a binary file without carriage returns", binary.replace(b"\r", b"\n"), 1,
+             left={"P.lst": LISTING_ERRORS}))
+
+    # Long lines: only the first 255 bytes of a line count.
+    for length, status in ((254, 1), (255, 1), (256, 0), (100000, 0)):
+        text = source(long_line(length), line("", "NOP"))
+        if status:
+            add(Case(f"line of {length} bytes", text, 1, errors=[(1, 2)], left={"P.lst": LISTING_ERRORS}))
+        else:
+            add(Case(f"line of {length} bytes", text, 0,
+                     left={"P.obj": exact(object_file((0, b"\x00\x00"))), "P.lst": LISTING_OK}))
+
+    # Tabs: the usual layout, a tab at every position of a line, a line of nothing but tabs.
+    add(Case("tabs as column separators", b"LOOP\tLD\tA,B\t; copy\r\n\tNOP\r\n\tJR\tLOOP\r\n", 0,
+             left={"P.obj": exact(object_file((0, b"\x78\x00\x18\xFC"))), "P.lst": LISTING_OK}))
+    base = line("LOOP", "LD", "A,(IX+5)", "; comment")
+    tabbed = [base[:p] + "\t" + base[p:] for p in range(len(base) + 1)]
+    add(Case("a tab at every position", source(*tabbed), 1, left={"P.lst": LISTING_ERRORS},
+             args=["{dir}/" + SOURCE], stdout=(f"Count of source lines: {len(tabbed) + 1}",)))
+    add(Case("a line of 300 tabs", b"\t" * 300 + b"\r\n" + NOP, 0,
+             left={"P.obj": exact(object_file((0, b"\x00"))), "P.lst": LISTING_OK}))
+
+    # Carriage returns without line feeds, anywhere.
+    result.extend(lone_cr_cases())
+
+    # Line ends: only line feeds, only CR LF pairs, none at the end, an empty file.
+    add(Case("only line feeds", b"\n" * 1000, 1, error_lines={1, 2, 3, 4},
+             left={"P.lst": LISTING_ERRORS}))
+    add(Case("only CR LF pairs", b"\r\n" * 1000, 0, left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK},
+             args=["{dir}/" + SOURCE], stdout=("Count of source lines: 1001",)))
+    add(Case("no final line end", source(line("", "NOP"), final_line_end=False), 0,
+             left={"P.obj": NOP_OBJECT, "P.lst": LISTING_OK},
+             args=["{dir}/" + SOURCE], stdout=("Count of source lines: 1",)))
+    add(Case("an empty file", b"", 0, left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK}))
+
+    # Volume: many labels, many errors.
+    add(Case("100,000 labels", source(*(f"L{i}" for i in range(100000))), 0,
+             left={"P.obj": exact(END_RECORD), "P.lst": listing(PRODUCED, (b"L99999       :#0000\r\n",))},
+             args=["{dir}/" + SOURCE], stdout=("Count of labels used: 100000",)))
+    add(Case("100,000 lines of errors", source(*([line("", "XYZ")] * 100000)), 1,
+             errors=[(n, 20) for n in range(1, 100001)], left={"P.lst": LISTING_ERRORS},
+             args=["{dir}/" + SOURCE], stdout=("Count of errors: 100000",)))
+
+    # Addresses: the location counter wraps past FFFF; ORG at every edge; numeric edges.
+    add(Case("location counter wraps past FFFF",
+             source(line("", "ORG", "#FFFE"), line("", "LD", "HL,#1234"), line("", "NOP"),
+                    line("", "ORG", "#FFFF"), line("", "DEFW", "#5678")), 0,
+             left={"P.obj": exact(object_file((0xFFFE, b"\x21\x34"), (0, b"\x12\x00"), (0xFFFF, b"\x78"),
+                                              (0, b"\x56"))),
+                   "P.lst": LISTING_OK}))
+    result.extend(org_edge_cases())
+    result.extend(numeric_edge_cases())
+
+    # EQU chains: deep ones settle whatever their order; circular ones end with error 33.
+    chain = [line(f"E{i}", "EQU", f"E{i + 1}+1") for i in range(9999)] + [line("E9999", "EQU", "0")]
+    add(Case("deep EQU chain, forward references", source(*chain, line("", "DEFW", "E0")), 0,
+             left={"P.obj": exact(object_file((0, b"\x0F\x27"))), "P.lst": LISTING_OK}))
+    chain = [line("E0", "EQU", "0")] + [line(f"E{i}", "EQU", f"E{i - 1}+1") for i in range(1, 10000)]
+    add(Case("deep EQU chain, backward references", source(line("", "DEFW", "E9999"), *chain), 0,
+             left={"P.obj": exact(object_file((0, b"\x0F\x27"))), "P.lst": LISTING_OK}))
+    add(Case("circular EQUs", source(*flip_circle(3)), 1, errors=[(n, 33) for n in (1, 2, 3)],
+             left={"P.lst": listing(NOT_PRODUCED, (b"33 The value of this label does not settle.\r\n",))}))
+    add(Case("10,000 circular EQUs", source(*flip_circle(10000)), 1,
+             errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}, timeout=1800))
+
+    # The source: missing, a directory, a FIFO (must not block), a device.
+    add(Case("source missing", None, 2, fatal=26))
+    add(Case("source is a directory", None, 2, fatal=26, setup=make_directory(SOURCE),
+             left={SOURCE: empty_directory}))
+    add(Case("source is a FIFO", None, 2, fatal=26, setup=make_fifo, left={SOURCE: fifo},
+             timeout=30))
+    add(Case("source is a link to /dev/zero", None, 2, fatal=26, setup=make_symlink(SOURCE, "/dev/zero"),
+             left={SOURCE: symlink_to("/dev/zero")}, timeout=30))
+
+    # The output directory: missing, or a plain file.
+    add(Case("output directory missing", NOP, 2, fatal=25, args=["-q", "-o", "{dir}/missing", "{dir}/" + SOURCE]))
+    add(Case("output directory is a plain file", NOP, 2, fatal=25, setup=make_plain_file("out"),
+             args=["-q", "-o", "{dir}/out", "{dir}/" + SOURCE], left={"out": exact(b"not a directory\n")}))
+
+    # Output files that cannot be created. The object file comes first; the listing's failure
+    # leaves it closed with its end record (the final pass never ran).
+    add(Case("NAME.lst is a directory", NOP, 2, fatal=28, setup=make_directory("P.lst"),
+             left={"P.obj": exact(END_RECORD), "P.lst": empty_directory}))
+    add(Case("NAME.obj is a directory", NOP, 2, fatal=25, setup=make_directory("P.obj"),
+             left={"P.obj": empty_directory}))
+
+    # Output names that would replace the source are refused before anything is written.
+    add(Case("source named NAME.obj", None, 2, fatal=25, setup=write_source_as("P.obj"),
+             args=["-q", "{dir}/P.obj"], left={"P.obj": exact(NOP)}))
+    add(Case("source named NAME.lst", None, 2, fatal=28, setup=write_source_as("P.lst"),
+             args=["-q", "{dir}/P.lst"], left={"P.lst": exact(NOP)}))
+    add(Case("source named obj", None, 2, fatal=25, setup=write_source_as("obj"),
+             args=["-q", "{dir}/obj"], left={"obj": exact(NOP)}))
+    add(Case("NAME.obj is a link to the source", NOP, 2, fatal=25, setup=make_symlink("P.obj", SOURCE),
+             left={"P.obj": symlink_to(SOURCE)}))
+    add(Case("NAME.lst is a hard link to the source", NOP, 2, fatal=28, setup=make_hard_link("P.lst", SOURCE),
+             left={"P.lst": exact(NOP)}))
+
+    # A full disk: nothing half-written is left behind.
+    add(Case("NAME.obj on a full disk", NOP, 2, fatal=34, setup=make_symlink("P.obj", "/dev/full")))
+    add(Case("NAME.lst on a full disk", NOP, 2, fatal=35, setup=make_symlink("P.lst", "/dev/full"),
+             left={"P.obj": NOP_OBJECT}))
+    return result
+
+
+# --- Running -------------------------------------------------------------------------------
+
+ERROR_LINE = re.compile(rb"^.*?:(\d+): error (\d+): ")
+SANITIZER_REPORT = re.compile(rb"Sanitizer|runtime error:")
+
+
+def run_case(case, work):
+    directory = os.path.join(work, "case")
+    os.mkdir(directory)
+    try:
+        source_path = os.path.join(directory, SOURCE)
+        if case.source is not None:
+            with open(source_path, "wb") as f:
+                f.write(case.source)
+        if case.setup:
+            case.setup(directory)
+        before = set(os.listdir(directory))
+        args = [BRISMORE] + [a.replace("{dir}", directory) for a in case.args]
+        started = time.monotonic()
+        try:
+            run = subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, timeout=case.timeout)
+        except subprocess.TimeoutExpired:
+            return [f"no result within {case.timeout} seconds"], 0.0
+        seconds = time.monotonic() - started
+        return check_case(case, directory, source_path, before, run), seconds
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+def check_case(case, directory, source_path, before, run):
+    problems = []
+    if SANITIZER_REPORT.search(run.stderr):
+        problems.append("sanitizer report:\n" + run.stderr.decode("latin-1")[-3000:])
+    if run.returncode != case.status:
+        problems.append(f"exit status {run.returncode}, expected {case.status}: {run.stderr[-500:]!r}")
+    if case.fatal is not None:
+        message = f"brismore: {FATAL[case.fatal]}\n".encode()
+        if message not in run.stderr:
+            problems.append(f"no {message!r} on standard error: {run.stderr[-500:]!r}")
+    reported = [tuple(int(g) for g in m.groups()) for m in map(ERROR_LINE.match, run.stderr.splitlines()) if m]
+    if case.errors is not None and reported != case.errors:
+        first = next((i for i, pair in enumerate(zip(reported, case.errors)) if pair[0] != pair[1]),
+                     min(len(reported), len(case.errors)))
+        problems.append(f"{len(reported)} errors reported, {len(case.errors)} expected; from the "
+                        f"{first + 1}th: {reported[first:first + 5]}, expected {case.errors[first:first + 5]}")
+    if case.error_lines is not None and {n for n, _ in reported} != case.error_lines:
+        problems.append(f"errors on lines {sorted({n for n, _ in reported})}, expected {sorted(case.error_lines)}")
+    for expected in case.stdout:
+        if expected.encode() not in run.stdout.splitlines():
+            problems.append(f"standard output lacks {expected!r}")
+    if case.source is not None:
+        if not os.path.isfile(source_path) or open(source_path, "rb").read() != case.source:
+            problems.append("the source file changed")
+    left = set(os.listdir(directory)) - ({SOURCE} if case.source is not None else set())
+    if left != set(case.left):
+        problems.append(f"files left {sorted(left)}, expected {sorted(case.left)}")
+    for name, check in case.left.items():
+        path = os.path.join(directory, name)
+        if name in left:
+            outcome = check(path)
+            if outcome:
+                problems.append(f"{name} {outcome}")
+    if not os.path.exists("/dev/full"):
+        problems.append("/dev/full is gone")
+    return problems
+
+
+def main():
+    global BRISMORE
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    BRISMORE = os.path.abspath(sys.argv[1])
+    wanted, skipped = [], []
+    arguments = iter(sys.argv[2:])
+    for argument in arguments:
+        if argument == "--skip":
+            skipped.append(next(arguments, ""))
+        else:
+            wanted.append(argument)
+    failed = 0
+    selected = [c for c in cases() if (not wanted or any(w in c.name for w in wanted))
+                and not any(s in c.name for s in skipped)]
+    with tempfile.TemporaryDirectory(prefix="brismore-hostile-") as work:
+        for case in selected:
+            problems, seconds = run_case(case, work)
+            if problems:
+                failed += 1
+                print(f"FAIL {case.name}")
+                for problem in problems:
+                    print(f"     {problem}")
+            elif seconds > 5:
+                print(f"ok   {case.name} ({seconds:.1f} s)")
+    print(f"hostile inputs: {len(selected) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
