@@ -57,8 +57,8 @@ class name_table {
   };
 
   std::string_view name_of(std::uint32_t index) const {
-    return std::string_view(names_).substr(records_[index].name_offset,
-                                           records_[index].name_length);
+    const record& r = records_[index];
+    return {names_.data() + r.name_offset, r.name_length};
   }
 
   // The first eight bytes, big-endian, zero-filled: ordered as the names are (names hold no NUL).

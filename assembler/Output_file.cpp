@@ -13,43 +13,39 @@ output_file::~output_file() {
 bool output_file::open(const std::string& path) {
   close();
   failed_ = false;
-  buffer_.clear();
-  buffer_.reserve(flush_size + 256);
+  used_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   created_ = fd_ >= 0;
   return created_;
 }
 
+// Translates each line feed; the pieces between them go in whole.
 void output_file::write(std::string_view text) {
-  if (text.size() <= 16) {
-    for (const char c : text) put(c);
-    return;
-  }
-  while (!text.empty()) {
+  while (true) {
     const void* lf = std::memchr(text.data(), '\n', text.size());
-    if (lf == nullptr) {
-      buffer_.append(text);
-      break;
-    }
-    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-    buffer_.append(text.data(), n);
-    buffer_.append("\r\n", 2);
+    if (lf == nullptr) return write_plain(text);
+    const auto n = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+    write_plain(text.substr(0, n));
+    write_plain("\r\n");
     text.remove_prefix(n + 1);
   }
-  if (buffer_.size() >= flush_size) flush();
 }
 
-void output_file::flush() {
+void output_file::write_through(std::string_view text) {
   std::size_t done = 0;
-  while (fd_ >= 0 && !failed_ && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (fd_ >= 0 && !failed_ && done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       failed_ = true;
     else
       done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+}
+
+void output_file::flush() {
+  write_through({buffer_.get(), used_});
+  used_ = 0;
 }
 
 bool output_file::close() {

@@ -2,6 +2,8 @@
 // Write failures are remembered and reported by close().
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,15 @@ class output_file {
   void write(std::string_view text);
   // Text known to hold no line feed (numbers, blanks): no translation needed.
   void write_plain(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= flush_size) flush();
+    if (text.size() > capacity - used_) flush();
+    if (text.size() > capacity) return write_through(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
   }
   void put(char c) {
-    if (c == '\n') buffer_ += '\r';
-    buffer_ += c;
-    if (buffer_.size() >= flush_size) flush();
+    if (capacity - used_ < 2) flush();
+    if (c == '\n') buffer_[used_++] = '\r';
+    buffer_[used_++] = c;
   }
 
   // Flushes and closes; false when any write or the close failed. Closing a closed file is a
@@ -35,13 +39,15 @@ class output_file {
   bool close();
 
  private:
-  static constexpr std::size_t flush_size = 1 << 16;
+  static constexpr std::size_t capacity = 1 << 16;
   void flush();
+  void write_through(std::string_view text);
 
   int fd_ = -1;
   bool failed_ = false;
   bool created_ = false;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(capacity);
+  std::size_t used_ = 0;
 };
 
 // Removes a file (never a directory), ignoring failure.
