@@ -19,9 +19,10 @@ bool output_file::open(const std::string& path) {
   return created_;
 }
 
-// Translates each line feed; the pieces between them go in whole.
+// Translates each line feed; the pieces between them go in whole. An empty view may have no
+// data pointer at all (an empty line), which memchr must not see.
 void output_file::write(std::string_view text) {
-  while (true) {
+  while (!text.empty()) {
     const void* lf = std::memchr(text.data(), '\n', text.size());
     if (lf == nullptr) return write_plain(text);
     const auto n = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());

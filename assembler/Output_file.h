@@ -23,6 +23,7 @@ class output_file {
   void write(std::string_view text);
   // Text known to hold no line feed (numbers, blanks): no translation needed.
   void write_plain(std::string_view text) {
+    if (text.empty()) return;  // its data pointer may be null, which memcpy must not see
     if (text.size() > capacity - used_) flush();
     if (text.size() > capacity) return write_through(text);
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
