@@ -112,7 +112,13 @@ TEST(Run, RunsInOneProcessAreIndependent) {
   const auto second = assemble_text(source);
   EXPECT_EQ(first.listing, second.listing);
   EXPECT_EQ(first.object, second.object);
-  EXPECT_EQ(first.summary.figures, second.summary.figures);
+  // Every figure but the execution time, which depends on the machine's load.
+  auto figures_without_time = [](auto figures) {
+    figures.erase("time");
+    return figures;
+  };
+  EXPECT_EQ(figures_without_time(first.summary.figures),
+            figures_without_time(second.summary.figures));
 }
 
 TEST(Run, OutputThatWouldReplaceTheSourceIsRefusedBeforeAnythingIsWritten) {
