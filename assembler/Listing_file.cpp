@@ -75,32 +75,31 @@ listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
-                                                                    unsigned width) {
-  char text[16];
-  char digits[8];
+// The decimal digits of `value`, filled with blanks to `width`: before the digits, or after them
+// when `fill_after` is set.
+void listing_file_handler_class::write_filled_decimal(std::uint32_t value, unsigned width,
+                                                      bool fill_after) {
+  char text[24];
+  char digits[12];
   const auto length =
       static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  const unsigned fill = length < width && width <= 8 ? width - length : 0;
-  std::fill_n(text, fill, ' ');
-  std::copy_n(digits, length, text + fill);
-  file_.write_plain({text, fill + length});
+  const unsigned fill = length < width && width <= 12 ? width - length : 0;
+  char* end = fill_after ? text : std::fill_n(text, fill, ' ');
+  end = std::copy_n(digits, length, end);
+  if (fill_after) end = std::fill_n(end, fill, ' ');
+  file_.write_plain({text, static_cast<std::size_t>(end - text)});
+}
+
+listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
+                                                                    unsigned width) {
+  write_filled_decimal(value, width, false);
   left_justified_ = true;
   return *this;
 }
 
 listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
                                                                       bool padded) {
-  char text[24];
-  char digits[12];
-  const auto length =
-      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  const unsigned fill = padded && length < 5 ? 5 - length : 0;
-  unsigned n = 0;
-  if (!left_justified_) n += static_cast<unsigned>(std::fill_n(text, fill, ' ') - text);
-  n = static_cast<unsigned>(std::copy_n(digits, length, text + n) - text);
-  if (left_justified_) n = static_cast<unsigned>(std::fill_n(text + n, fill, ' ') - text);
-  text[n++] = ' ';
-  file_.write_plain({text, n});
+  write_filled_decimal(value, padded ? 5 : 0, left_justified_);
+  file_.put(' ');
   return *this;
 }

@@ -43,6 +43,8 @@ class listing_file_handler_class {
   bool deleted() const { return deleted_; }
 
  private:
+  void write_filled_decimal(std::uint32_t value, unsigned width, bool fill_after);
+
   output_file file_;
   std::string listing_file_name_;
   std::string output_directory_;
