@@ -10,6 +10,10 @@ class instruction_class_base {
  public:
   virtual std::string timing() const = 0;
   virtual ~instruction_class_base() = default;
+  // The fixed bytes only some classes hold; 0 for the others. Asked for every emitted
+  // instruction, so a virtual call rather than a type test.
+  virtual std::uint8_t fixed_second_byte() const { return 0; }
+  virtual std::uint8_t fixed_byte_after_displacement() const { return 0; }
 
   pair_of_vecofchar_cstiter operands() const {
     return {operand_pattern.cbegin(), operand_pattern.cend()};
@@ -56,6 +60,7 @@ class instruction_with_1_byte_and_timing_string final : public instruction_class
 
 class instruction_with_2_bytes_base : public instruction_class_base {
  public:
+  std::uint8_t fixed_second_byte() const override { return second_byte; }
   const std::uint8_t second_byte;
 
  protected:
@@ -98,5 +103,6 @@ class instruction_with_3_bytes_and_timing_byte final
  public:
   instruction_with_3_bytes_and_timing_byte(std::string operands, std::string opcodes,
                                            std::uint8_t timing);
+  std::uint8_t fixed_byte_after_displacement() const override { return byte_after_displacement; }
   const std::uint8_t byte_after_displacement;
 };

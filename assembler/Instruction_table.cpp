@@ -144,13 +144,11 @@ const directory_type* instruction_directory::entry(std::string_view mnemonic) co
 }
 
 std::uint16_t first_two_bytes(const instruction_class_base& instruction) {
-  const auto* two = dynamic_cast<const instruction_with_2_bytes_base*>(&instruction);
-  return static_cast<std::uint16_t>(instruction.first_byte * 256 + (two ? two->second_byte : 0));
+  return static_cast<std::uint16_t>(instruction.first_byte * 256 + instruction.fixed_second_byte());
 }
 
 std::uint8_t byte_after_displacement(const instruction_class_base& instruction) {
-  const auto* three = dynamic_cast<const instruction_with_3_bytes_and_timing_byte*>(&instruction);
-  return three ? three->byte_after_displacement : 0;
+  return instruction.fixed_byte_after_displacement();
 }
 
 std::uint8_t number_of_bytes(operand_position position) {

@@ -1,5 +1,6 @@
 #include "Labels.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Keyword_search.h"
@@ -11,22 +12,16 @@ constexpr std::array<std::string_view, 27> reserved_words = {
     "A",  "AF",  "B",   "BC", "C", "D",  "DE", "E", "H",  "HL", "I", "IX", "IXh", "IXl",
     "IY", "IYh", "IYl", "L",  "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
 
+constexpr std::size_t longest_reserved_word = 3;
+static_assert(std::all_of(reserved_words.begin(), reserved_words.end(), [](std::string_view word) {
+  return word.size() <= longest_reserved_word;
+}));
+
 }  // namespace
 
-bool is_label_character(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-         (u >= 0x5B && u <= 0x60) || u == '$';
-}
-
-std::size_t first_illegal_label_character(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_label_character(text[i])) ++i;
-  return i;
-}
-
 bool is_reserved_word(std::string_view name) {
-  return keyword_present(reserved_words, name);
+  // Most labels are longer than any register or condition name.
+  return name.size() <= longest_reserved_word && keyword_present(reserved_words, name);
 }
 
 label_status label_table::define_label(std::string_view name, std::uint16_t value,

@@ -2,6 +2,7 @@
 // the saved locations that "$" needs in EQU lines, and the label section of the listing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,9 +32,24 @@ enum label_status : std::uint8_t {
 
 using labels_container = name_table<data>;
 
-bool is_label_character(char c);
+// Digits, letters, "$" and the characters from "[" to "`".
+inline constexpr auto label_alphabet = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               (c >= 0x5B && c <= 0x60) || c == '$';
+  return table;
+}();
+
+inline bool is_label_character(char c) {
+  return label_alphabet[static_cast<unsigned char>(c)];
+}
 // Position of the first character outside the label alphabet, or text.size().
-std::size_t first_illegal_label_character(std::string_view text);
+inline std::size_t first_illegal_label_character(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_label_character(text[i])) ++i;
+  return i;
+}
 bool is_reserved_word(std::string_view name);
 
 class label_table {

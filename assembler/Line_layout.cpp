@@ -30,7 +30,7 @@ void line_assembler::scan_label_field() {
     line.line_finished = true;
     if (pass_ != 4) return;
     std::size_t p = process_control_line();
-    while (p < n && line.text[p] == ' ') ++p;
+    p = skip_blanks(p, n);
     if (p < n && !(line.text[p] == ';' && line.text[p - 1] == ' ')) error(14);
     return;
   }
@@ -50,7 +50,7 @@ void line_assembler::scan_label_field() {
     if (end == field_end) return;
     i = end;
   }
-  while (i < field_end && line.text[i] == ' ') ++i;
+  i = skip_blanks(i, field_end);
   if (i == field_end) return;
   if (line.text[i] == ';')
     line.line_finished = true;
@@ -68,7 +68,7 @@ void line_assembler::scan_mnemonic_field() {
     line.column_19_blank = column(19) == ' ';
   const std::size_t field_end = n >= 20 ? 19 : n;  // columns 14 to 19 at most
   std::size_t i = 13;
-  while (i < field_end && line.text[i] == ' ') ++i;
+  i = skip_blanks(i, field_end);
   if (i >= field_end) return;
   if (line.text[i] == ';' && (i != 13 || line.column_13_blank)) {
     line.line_finished = true;
@@ -79,7 +79,7 @@ void line_assembler::scan_mnemonic_field() {
     error(5);
     column_14_error = true;
     std::size_t j = i + 1;
-    while (j < field_end && line.text[j] == ' ') ++j;
+    j = skip_blanks(j, field_end);
     if (j >= field_end) return;
     if (j != 14) {
       check_mnemonic_field_rest(j, field_end, true, false);
@@ -95,7 +95,7 @@ void line_assembler::scan_mnemonic_field() {
     }
     error(23);
     while (i < field_end && line.text[i] != ' ') ++i;
-    while (i < field_end && line.text[i] == ' ') ++i;
+    i = skip_blanks(i, field_end);
     check_mnemonic_field_rest(i, field_end, column_14_error, true);
     return;
   }
@@ -137,7 +137,7 @@ void line_assembler::scan_mnemonic_field() {
   }
   if (end < field_end) {
     std::size_t p = end;
-    while (p < field_end && line.text[p] == ' ') ++p;
+    p = skip_blanks(p, field_end);
     check_mnemonic_field_rest(p, field_end, column_14_error, recognised);
   }
 }
@@ -167,7 +167,7 @@ void line_assembler::scan_operand_field() {
     line.line_finished = true;
     if (pass_ == 4 && n >= 21) {
       std::size_t p = 20;
-      while (p < n && line.text[p] == ' ') ++p;
+      p = skip_blanks(p, n);
       if (p < n && line.text[p] != ';') error(2);
     }
   } else if (comment_at_20) {
@@ -191,7 +191,7 @@ void line_assembler::scan_operand_field() {
 void line_assembler::check_comment_field(std::size_t operand_end) {
   line.line_finished = true;
   std::size_t p = operand_end + 1;
-  while (p < length() && line.text[p] == ' ') ++p;
+  p = skip_blanks(p, length());
   if (p < length() && line.text[p] != ';') error(2);
 }
 

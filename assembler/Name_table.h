@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,18 +70,52 @@ class name_table {
     return key;
   }
 
-  static std::uint32_t hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+  // Reads `size` bytes (1 to 8) at `p` as one number, without reading past them.
+  static std::uint64_t load_up_to_8(const char* p, std::size_t size) {
+    if (size >= 4) {
+      std::uint32_t low;
+      std::uint32_t high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + size - 4, 4);  // overlaps `low` when size < 8
+      return low | std::uint64_t{high} << 32;
+    }
+    std::uint64_t word = static_cast<unsigned char>(p[0]);
+    word |= std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8;
+    word |= std::uint64_t{static_cast<unsigned char>(p[size - 1])} << 16;
+    return word;
   }
 
-  // Names are short: a plain loop beats a call to memcmp.
+  // Eight bytes at a time: names are labels, mnemonics and operand patterns, mostly under 16
+  // bytes, hashed on every source line.
+  static std::uint32_t hash(std::string_view name) {
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = name.size() * multiplier;
+    const char* p = name.data();
+    std::size_t n = name.size();
+    for (; n > 8; p += 8, n -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      h = (h ^ word) * multiplier;
+      h ^= h >> 29;
+    }
+    if (n > 0) h = (h ^ load_up_to_8(p, n)) * multiplier;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
+  }
+
   static bool same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i]) return false;
-    return true;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t n = a.size();
+    for (; n > 8; p += 8, q += 8, n -= 8) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, p, 8);
+      std::memcpy(&y, q, 8);
+      if (x != y) return false;
+    }
+    return n == 0 || load_up_to_8(p, n) == load_up_to_8(q, n);
   }
 
   // The slot holding `name`, or the empty slot where it would go; the table is not empty.

@@ -1,6 +1,7 @@
 #include "Output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,8 @@ bool output_file::open(const std::string& path) {
   close();
   failed_ = false;
   used_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  written_ = 0;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   created_ = fd_ >= 0;
   return created_;
 }
@@ -42,6 +44,7 @@ void output_file::write_through(std::string_view text) {
     else
       done += static_cast<std::size_t>(n);
   }
+  written_ += done;
 }
 
 void output_file::flush() {
@@ -52,6 +55,11 @@ void output_file::flush() {
 bool output_file::close() {
   if (fd_ < 0) return true;
   flush();
+  struct stat status {};
+  if (!failed_ && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uint64_t>(status.st_size) != written_ &&
+      ::ftruncate(fd_, static_cast<off_t>(written_)) != 0)
+    failed_ = true;
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   return !failed_;

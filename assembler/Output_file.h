@@ -2,6 +2,7 @@
 // Write failures are remembered and reported by close().
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@ class output_file {
   output_file& operator=(const output_file&) = delete;
   ~output_file();
 
-  // Creates or truncates the file; false when it cannot be opened for writing.
+  // Creates the file or opens it for rewriting; false when it cannot be opened for writing. An
+  // existing file is overwritten in place and cut to the new length by close(): truncating it at
+  // once would free its pages only for the writes to allocate them again, which costs more than
+  // the rest of a small run.
   bool open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   // Whether open() ever succeeded: only a file this object created may be removed.
@@ -35,7 +39,8 @@ class output_file {
     buffer_[used_++] = c;
   }
 
-  // Flushes and closes; false when any write or the close failed. Closing a closed file is a
+  // Flushes, cuts a regular file to what was written, and closes; false when any write, the cut
+  // or the close failed. Closing a closed file is a
   // no-op that returns true.
   bool close();
 
@@ -47,7 +52,9 @@ class output_file {
   int fd_ = -1;
   bool failed_ = false;
   bool created_ = false;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(capacity);
+  std::uint64_t written_ = 0;
+  // Left uninitialised: only the part that is written is ever touched.
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t used_ = 0;
 };
 

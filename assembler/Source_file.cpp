@@ -1,8 +1,35 @@
 #include "Source_file.h"
 
+#include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Error_catalogue.h"
+
+namespace {
+
+// Position of the first carriage return or tab in [p, end), or end; sixteen bytes at a time
+// where the processor allows. Lines are short, so this beats two calls of memchr.
+std::size_t find_carriage_return_or_tab(const char* data, std::size_t p, std::size_t end) {
+#if defined(__SSE2__)
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; p + 16 <= end; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, carriage_return), _mm_cmpeq_epi8(block, tab)));
+    if (found != 0)
+      return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+  }
+#endif
+  while (p < end && data[p] != '\r' && data[p] != '\t') ++p;
+  return p;
+}
+
+}  // namespace
 
 std::string join_path(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
@@ -43,12 +70,8 @@ void source_file_reader::read_line(vecofchar& line_buffer) {
       break;
     }
     const std::size_t run_end = std::min(size, limit);
-    // The run of ordinary bytes ends at the first carriage return or tab (memchr scans fast).
-    std::size_t q = run_end;
-    if (const void* cr = std::memchr(data + p, '\r', run_end - p))
-      q = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    if (const void* tab = std::memchr(data + p, '\t', q - p))
-      q = static_cast<std::size_t>(static_cast<const char*>(tab) - data);
+    // The run of ordinary bytes ends at the first carriage return or tab.
+    const std::size_t q = find_carriage_return_or_tab(data, p, run_end);
     line_buffer.insert(line_buffer.end(), data + p, data + q);
     p = q;
     if (p == limit) {

@@ -1,9 +1,9 @@
 // brismore: the command-line assembler. Assembles source files with the same run as the
 // desktop program, prints the summary, and reports errors in the form editors understand.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -33,17 +33,31 @@ constexpr const char* usage_text =
     "were reported (see the listing), 2 on a fatal error or bad usage.\n";
 
 // Prints the summary's figures once the run is over and each reported error as it comes.
+// A count's text, kept without allocating: counts change on almost every line.
+class count_text {
+ public:
+  void assign(std::string_view text) {
+    length_ = std::min(text.size(), sizeof text_);
+    std::memcpy(text_, text.data(), length_);
+  }
+  std::string str() const { return {text_, length_}; }
+
+ private:
+  char text_[24] = {'0'};
+  std::size_t length_ = 1;
+};
+
 class console_summary : public summary_interface {
  public:
   explicit console_summary(std::string source) : source_(std::move(source)) {}
 
-  void show_source_lines(std::string_view text) override { source_lines_ = text; }
-  void show_instructions(std::string_view text) override { instructions_ = text; }
-  void show_labels(std::string_view text) override { labels_ = text; }
-  void show_directives(std::string_view text) override { directives_ = text; }
-  void show_commands(std::string_view text) override { commands_ = text; }
-  void show_errors(std::string_view text) override { errors_ = text; }
-  void show_data_bytes(std::string_view text) override { data_bytes_ = text; }
+  void show_source_lines(std::string_view text) override { source_lines_.assign(text); }
+  void show_instructions(std::string_view text) override { instructions_.assign(text); }
+  void show_labels(std::string_view text) override { labels_.assign(text); }
+  void show_directives(std::string_view text) override { directives_.assign(text); }
+  void show_commands(std::string_view text) override { commands_.assign(text); }
+  void show_errors(std::string_view text) override { errors_.assign(text); }
+  void show_data_bytes(std::string_view text) override { data_bytes_.assign(text); }
   void show_object_file_produced() override { object_file_produced_ = "Yes"; }
   void show_time(std::string_view text) override { time_ = text; }
   void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
@@ -56,21 +70,21 @@ class console_summary : public summary_interface {
         "Object file produced: %s\nCount of data bytes: %s\nCount of source lines: %s\n"
         "Count of instructions used: %s\nCount of labels used: %s\nCount of directives used: %s\n"
         "Count of commands used: %s\nCount of errors: %s\nExecution time: %s\n",
-        object_file_produced_.c_str(), data_bytes_.c_str(), source_lines_.c_str(),
-        instructions_.c_str(), labels_.c_str(), directives_.c_str(), commands_.c_str(),
-        errors_.c_str(), time_.c_str());
+        object_file_produced_.c_str(), data_bytes_.str().c_str(), source_lines_.str().c_str(),
+        instructions_.str().c_str(), labels_.str().c_str(), directives_.str().c_str(),
+        commands_.str().c_str(), errors_.str().c_str(), time_.c_str());
   }
 
  private:
   std::string source_;
   std::string object_file_produced_ = "No";
-  std::string data_bytes_ = "0";
-  std::string source_lines_ = "0";
-  std::string instructions_ = "0";
-  std::string labels_ = "0";
-  std::string directives_ = "0";
-  std::string commands_ = "0";
-  std::string errors_ = "0";
+  count_text data_bytes_;
+  count_text source_lines_;
+  count_text instructions_;
+  count_text labels_;
+  count_text directives_;
+  count_text commands_;
+  count_text errors_;
   std::string time_ = "0.0 seconds";
 };
 

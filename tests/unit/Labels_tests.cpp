@@ -1,7 +1,11 @@
 // The label table: reserved words, the label alphabet, duplicates, saved locations, listing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Labels.h"
+#include "Name_table.h"
 #include "test_support.h"
 
 namespace {
@@ -72,6 +76,31 @@ TEST_F(LabelTable, SavedLocations) {
   EXPECT_EQ(table.saved_location("X"), 5);
   table.clear_saved_locations();
   EXPECT_EQ(table.saved_location("X"), 0);
+}
+
+// The table hashes and compares names several bytes at a time: names that differ in one byte
+// at any position, or only in length, must stay apart.
+TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
+  name_table<int> table;
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 24; ++length) {
+    const std::string base(length, 'A');
+    names.push_back(base);
+    for (std::size_t position = 0; position < length; ++position) {
+      std::string other = base;
+      other[position] = 'B';
+      names.push_back(other);
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) table.insert(names[i], static_cast<int>(i));
+  ASSERT_EQ(table.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int* found = table.find(names[i]);
+    ASSERT_NE(found, nullptr) << names[i];
+    EXPECT_EQ(*found, static_cast<int>(i)) << names[i];
+  }
+  const std::string absent[] = {"", "C", "AAC", std::string(25, 'A'), "AAAAAAAABB"};
+  for (const auto& name : absent) EXPECT_EQ(table.find(name), nullptr) << name;
 }
 
 TEST(LabelSection, SortedInAsciiOrderAndPaddedTo13Columns) {

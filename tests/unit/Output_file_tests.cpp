@@ -3,6 +3,7 @@
 
 #include "Listing_file.h"
 #include "Object_file.h"
+#include "Output_file.h"
 #include "test_support.h"
 
 namespace {
@@ -119,6 +120,28 @@ TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
   listing.write_decimal(70000, false).write_char('|');
   listing.write_text("a\nb");
   EXPECT_EQ(body(), "  123 |000A| 7|123   |70000 |a\r\nb");
+}
+
+// An existing file is rewritten in place: whatever it held before, only the new text remains.
+TEST(OutputFile, ExistingFileHoldsExactlyTheNewText) {
+  temporary_directory directory;
+  const std::string path = directory.file("P.lst");
+  for (const std::size_t old_size : {0u, 3u, 4u, 5u, 200000u}) {
+    test_support::write_file(path, std::string(old_size, 'x'));
+    output_file file;
+    ASSERT_TRUE(file.open(path));
+    file.write("ab\n");
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(read_file(path), "ab\r\n") << old_size;
+  }
+}
+
+// Devices cannot be cut to length; writing to one still succeeds.
+TEST(OutputFile, DeviceIsWrittenWithoutCutting) {
+  output_file file;
+  ASSERT_TRUE(file.open("/dev/null"));
+  file.write("text\n");
+  EXPECT_TRUE(file.close());
 }
 
 TEST_F(ListingFile, DeletedAfterFatalError) {
