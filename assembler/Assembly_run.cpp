@@ -77,6 +77,11 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   listing_.create(output_directory, source_file_name);
   listing_path_ = listing_.path();
   run_pass_4();
+  if (reader_.changed_since_read()) {
+    // Nothing made from a file that changed under the passes may be left behind.
+    object_file_.abandon();
+    throw fatal_error(error_code::source_changed);
+  }
   reader_.close_source_file();
   object_file_.finish();
   listing_.write_text("\nNumber of errors = ")

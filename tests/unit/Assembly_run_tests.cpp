@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "test_support.h"
 
 namespace {
@@ -180,6 +182,36 @@ TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
   EXPECT_EQ(fatal, 28u);
   EXPECT_EQ(test_support::read_file(directory.file("P.obj")), ":00000001FF\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(directory.file("P.lst")));
+}
+
+// A summary that, at the end of the final pass, lets another program append to the source.
+class summary_that_edits_the_source : public test_support::recording_summary {
+ public:
+  explicit summary_that_edits_the_source(std::string path) : path_(std::move(path)) {}
+  void show_source_lines(std::string_view text) override {
+    recording_summary::show_source_lines(text);
+    std::ofstream(path_, std::ios::app) << "              NOP\r\n";
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(Run, SourceChangedDuringTheRunIsFatal36AndLeavesNoOutput) {
+  test_support::temporary_directory directory;
+  test_support::write_file(directory.file("P.asm"), line("", "NOP"));
+  summary_that_edits_the_source summary(directory.file("P.asm"));
+  assembly_run run(instruction_table::shared_directory(), summary);
+  unsigned fatal = 0;
+  try {
+    run.assemble("P.asm", directory.path(), directory.path());
+  } catch (const fatal_error& e) {
+    fatal = e.code();
+    run.clean_up_after_fatal_error();
+  }
+  EXPECT_EQ(fatal, 36u);
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.lst")));
 }
 
 TEST(Run, LoneCarriageReturnStopsTheRunBeforeAnyOutputExists) {

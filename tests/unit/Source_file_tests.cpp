@@ -1,6 +1,10 @@
 // The source file reader: tab stops, the 255-byte limit, line ends and its two fatal errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "Source_file.h"
 #include "test_support.h"
@@ -122,6 +126,50 @@ TEST(Reader, SourceThatCannotBeReadIsFatal26) {
   EXPECT_EQ(code_of("DIR.asm"), 26u);
   ASSERT_EQ(::mkfifo(directory.file("FIFO.asm").c_str(), 0600), 0);
   EXPECT_EQ(code_of("FIFO.asm"), 26u);  // refused, never waited on
+}
+
+// The source is mapped, not copied, so a change made by another program while the passes read
+// it must end the run; one that cuts the file short must not crash it.
+TEST(Reader, SourceChangedOrCutShortWhileReadIsNoticed) {
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "              NOP\r\n";  // several pages
+    return text;
+  }();
+  enum class change { none, appended, touched, cut_short };
+  for (const change what : {change::none, change::appended, change::touched, change::cut_short}) {
+    temporary_directory directory;
+    const std::string path = directory.file("S.asm");
+    write_file(path, lines);
+    source_file_reader reader;
+    reader.open_source_file("S.asm", directory.path());
+    if (what == change::appended) {
+      std::ofstream(path, std::ios::app) << "X";
+    } else if (what == change::touched) {
+      const timespec times[2] = {{1, 0}, {1, 0}};  // same bytes, another modification time
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    } else if (what == change::cut_short) {
+      ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    }
+    vecofchar buffer;
+    std::size_t line_count = 0;
+    do {
+      reader.read_line(buffer);
+      ++line_count;
+      buffer.clear();
+    } while (!reader.at_end_of_file());
+    // A file cut short reads as blank bytes from then on: one long line.
+    EXPECT_EQ(line_count, what == change::cut_short ? 1u : 1001u);
+    EXPECT_EQ(reader.changed_since_read(), what != change::none) << static_cast<int>(what);
+  }
+}
+
+// Files whose size the system does not report (as in /proc) are read, not mapped.
+TEST(Reader, FileWithoutAKnownSizeIsReadWhole) {
+  source_buffer buffer;
+  ASSERT_TRUE(buffer.read_regular_file("/proc/self/status"));
+  EXPECT_NE(buffer.view().find("Name:"), std::string_view::npos);
+  EXPECT_FALSE(buffer.changed_since_read());
 }
 
 TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {
