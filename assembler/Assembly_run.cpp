@@ -69,6 +69,7 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   const std::int64_t start = hundredths_now();
   reader_.open_source_file(source_file_name, source_directory);
   refuse_to_overwrite_source(source_file_name, output_directory);
+  labels_.reserve_for_source(reader_.size());
   run_pass_1();
   run_pass_2();
   run_pass_3();

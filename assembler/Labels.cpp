@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "Keyword_search.h"
 
@@ -22,6 +23,16 @@ static_assert(std::all_of(reserved_words.begin(), reserved_words.end(), [](std::
 bool is_reserved_word(std::string_view name) {
   // Most labels are longer than any register or condition name.
   return name.size() <= longest_reserved_word && keyword_present(reserved_words, name);
+}
+
+void label_table::reserve_for_source(std::size_t source_bytes) {
+  // Label-dense code defines one label in a few lines of some 30 bytes; unused room is never
+  // touched, so it costs no memory.
+  try {
+    labels_.reserve(source_bytes / 64 + 64, source_bytes / 8 + 512);
+  } catch (const std::bad_alloc&) {
+    // Without the room the table grows as it goes.
+  }
 }
 
 label_status label_table::define_label(std::string_view name, std::uint16_t value,

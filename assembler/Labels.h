@@ -56,6 +56,9 @@ class label_table {
  public:
   explicit label_table(error_reporter& errors) : errors_(errors) {}
 
+  // Room for the labels a source of `source_bytes` bytes is likely to define; only a hint.
+  void reserve_for_source(std::size_t source_bytes);
+
   label_status define_label(std::string_view name, std::uint16_t value, std::uint8_t pass);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
   std::uint16_t label_value(std::string_view name) const;

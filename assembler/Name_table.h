@@ -33,6 +33,13 @@ class name_table {
     return records_.back().data;
   }
 
+  // Room for `count` names of `name_bytes` bytes in all, taken without touching it: growing
+  // by doubling would copy the records and names into fresh memory again and again.
+  void reserve(std::size_t count, std::size_t name_bytes) {
+    records_.reserve(count);
+    names_.reserve(name_bytes);
+  }
+
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
 
