@@ -16,8 +16,8 @@ class name_table {
  public:
   const Data* find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    const std::uint32_t slot = probe(name);
-    return slots_[slot] == 0 ? nullptr : &records_[slots_[slot] - 1].data;
+    const std::uint32_t entry = slots_[probe(name, hash(name))];
+    return entry == 0 ? nullptr : &records_[record_of(entry)].data;
   }
   Data* find(std::string_view name) {
     return const_cast<Data*>(static_cast<const name_table*>(this)->find(name));
@@ -29,7 +29,8 @@ class name_table {
     records_.push_back(
         {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), data});
     names_.append(name);
-    slots_[probe(name)] = static_cast<std::uint32_t>(records_.size());
+    const std::uint32_t h = hash(name);
+    slots_[probe(name, h)] = slot_entry(h, records_.size() - 1);
     return records_.back().data;
   }
 
@@ -125,25 +126,36 @@ class name_table {
     return n == 0 || load_up_to_8(p, n) == load_up_to_8(q, n);
   }
 
-  // The slot holding `name`, or the empty slot where it would go; the table is not empty.
-  std::uint32_t probe(std::string_view name) const {
-    const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
-    std::uint32_t slot = hash(name) & mask;
-    while (slots_[slot] != 0 && !same(name_of(slots_[slot] - 1), name)) slot = (slot + 1) & mask;
+  // A slot holds the record index + 1 in the bits the slot number takes (the table is at most
+  // half full, so it fits) and the name's hash in the bits above: most names that share a probe
+  // sequence are told apart without reading their records.
+  std::uint32_t mask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
+  std::uint32_t slot_entry(std::uint32_t h, std::size_t record) const {
+    return (h & ~mask()) | static_cast<std::uint32_t>(record + 1);
+  }
+  std::uint32_t record_of(std::uint32_t entry) const { return (entry & mask()) - 1; }
+
+  // The slot holding `name` (whose hash is `h`), or the empty slot where it would go; the table
+  // is not empty.
+  std::uint32_t probe(std::string_view name, std::uint32_t h) const {
+    const std::uint32_t tag = h & ~mask();
+    std::uint32_t slot = h & mask();
+    for (std::uint32_t entry; (entry = slots_[slot]) != 0; slot = (slot + 1) & mask())
+      if ((entry & ~mask()) == tag && same(name_of(record_of(entry)), name)) break;
     return slot;
   }
 
   void grow() {
     slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
-    const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
-      std::uint32_t slot = hash(name_of(i)) & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = i + 1;
+      const std::uint32_t h = hash(name_of(i));
+      std::uint32_t slot = h & mask();
+      while (slots_[slot] != 0) slot = (slot + 1) & mask();
+      slots_[slot] = slot_entry(h, i);
     }
   }
 
   std::string names_;
   std::vector<record> records_;
-  std::vector<std::uint32_t> slots_;  // record index + 1; 0 is an empty slot
+  std::vector<std::uint32_t> slots_;  // see slot_entry(); 0 is an empty slot
 };

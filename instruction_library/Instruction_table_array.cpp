@@ -4,19 +4,21 @@
 // "&&" byte, "&&&&" word, "^^" relative jump target. Opcodes and timings follow the Zilog Z80
 // CPU User Manual; the undocumented forms (index-register halves, SL1, indexed shifts and bit
 // operations that copy into a register) use the encodings the real CPU decodes.
+#include "Instruction_table_array.h"
+
 #include <cstdint>
 #include <stdexcept>
-
-#include "Instruction_table_array.h"
 
 namespace Brismore_Asm_instruction_array_dll {
 namespace {
 
+// Texts held in the row itself rather than pointed to: the table is then plain read-only data
+// that loading the library need not relocate.
 struct table_row {
-  const char* mnemonic;
-  const char* operand_pattern;
-  const char* opcode_pattern;
-  const char* timing;
+  char mnemonic[5];
+  char operand_pattern[13];
+  char opcode_pattern[9];
+  char timing[50];
   std::uint8_t directory_group;
 };
 
@@ -1153,7 +1155,8 @@ instruction_table build_table() {
   auto close_run = [&](const char* mnemonic, std::uint8_t row_group, bool first) {
     if (current == mnemonic) return;
     if (!first) {
-      if (next_info >= mnemonic_count) throw std::logic_error("instruction table: too many mnemonics");
+      if (next_info >= mnemonic_count)
+        throw std::logic_error("instruction table: too many mnemonics");
       table.mnemonics[next_info++] = {current, count, group};
     }
     current = mnemonic;
@@ -1162,7 +1165,10 @@ instruction_table build_table() {
   };
   for (unsigned i = 0; i < std::size(rows); ++i) {
     const table_row& row = rows[i];
-    table.elements[i] = {row.operand_pattern, row.opcode_pattern, row.timing};
+    instruction_element& element = table.elements[i];
+    element.operand_pattern.assign(row.operand_pattern);
+    element.opcode_pattern.assign(row.opcode_pattern);
+    element.timing.assign(row.timing);
     close_run(row.mnemonic, row.directory_group, i == 0);
     ++count;
   }
