@@ -36,16 +36,21 @@ class null_summary : public summary_interface {
 };
 
 // Decimal text of a count without allocating; valid until the next call on the same buffer.
-// Counters mostly grow by one, so the previous text is then incremented in place.
+// Counters mostly grow by a few at a time (lines, instructions, data bytes), so the previous
+// text is then updated in place.
 class decimal_text {
  public:
   std::string_view operator()(std::uint64_t value) {
-    if (length_ == 0 || value != value_ + 1) return format(value);
+    if (length_ != 0 && value == value_) return {buffer_, length_};
+    if (length_ == 0 || value < value_ || value - value_ > 9) return format(value);
+    auto carry = static_cast<unsigned>(value - value_);
     value_ = value;
-    std::size_t i = length_;
-    while (i > 0 && buffer_[i - 1] == '9') buffer_[--i] = '0';
-    if (i == 0) return format(value);
-    ++buffer_[i - 1];
+    for (std::size_t i = length_; carry != 0 && i > 0; --i) {
+      const unsigned digit = static_cast<unsigned>(buffer_[i - 1] - '0') + carry;
+      buffer_[i - 1] = static_cast<char>('0' + digit % 10);
+      carry = digit / 10;
+    }
+    if (carry != 0) return format(value);
     return {buffer_, length_};
   }
 

@@ -49,7 +49,9 @@ class keeping_summary : public summary_interface {
   std::string last_;
 };
 
-const instruction_table::instruction_directory& directory() { return instruction_table::shared_directory(); }
+const instruction_table::instruction_directory& directory() {
+  return instruction_table::shared_directory();
+}
 
 // A scratch directory whose NAME.obj and NAME.lst lead to /dev/null, so that the final pass
 // can run line after line without filling the disk.
@@ -76,6 +78,7 @@ struct run_parts {
   object_file_handler_class object_file{summary};
   listing_file_handler_class listing;
   std::uint32_t line_count = 0;
+  std::vector<std::size_t> equ_lines;
   error_reporter errors{object_file, listing, summary, line_count};
   labels_handler::label_table labels{errors};
   source_file_line::line_assembler line_assembler{
@@ -85,48 +88,41 @@ struct run_parts {
     reader.open_source_file(source.filename().string(), source.parent_path().string());
   }
 
+  // Pass 1 notes where the EQU lines start, as assembly_run does; passes 2 and 3 visit only
+  // those (every line feed of the workloads follows a carriage return).
   void pass_1() {
     do {
+      const std::size_t start = reader.position();
       reader.read_line(line_buffer);
       line_assembler.assemble_line_pass_1(line_buffer);
+      if (line_assembler.equ_line()) equ_lines.push_back(start);
       line_buffer.clear();
     } while (!reader.at_end_of_file());
+  }
+
+  void handle_line_at(std::size_t start, std::uint8_t pass) {
+    reader.seek(start);
+    reader.read_line(line_buffer);
+    if (pass == 2)
+      line_assembler.assemble_line(line_buffer, 2);
+    else
+      line_assembler.assemble_line_pass_3(line_buffer);
+    line_buffer.clear();
   }
 
   void pass_2() {
     state.pass_number = 2;
     if (labels.no_labels()) return;
-    reader.rewind();
-    do {
-      reader.read_line(line_buffer);
-      line_assembler.assemble_line(line_buffer, 2);
-      line_buffer.clear();
-    } while (!reader.at_end_of_file());
+    for (const std::size_t start : equ_lines) handle_line_at(start, 2);
   }
 
-  // A full backward sweep over every line, as assembly_run::run_pass_3 walks a file whose line
-  // feeds do not all follow a carriage return (otherwise a sweep visits only the EQU lines).
+  // One backward sweep over the EQU lines, as the run's pass 3 makes it.
   void sweep(std::uint32_t number) {
     state.pass_number = 3;
     state.another_sweep = false;
     line_assembler.set_sweep(number);
-    auto handle_line_at = [&](std::size_t start) {
-      reader.seek(start);
-      reader.read_line(line_buffer);
-      line_assembler.assemble_line_pass_3(line_buffer);
-      line_buffer.clear();
-    };
-    auto p = static_cast<std::int64_t>(reader.size());
-    while (p > 0) {
-      --p;
-      if (reader.character_at(static_cast<std::size_t>(p)) == '\n') {
-        handle_line_at(static_cast<std::size_t>(p) + 1);
-        --p;
-      } else if (p == 0) {
-        handle_line_at(0);
-        p = -1;
-      }
-    }
+    for (auto start = equ_lines.rbegin(); start != equ_lines.rend(); ++start)
+      handle_line_at(*start, 3);
   }
 
   std::size_t count_lines() {
@@ -197,7 +193,7 @@ void bm_pass_2(benchmark::State& state, fs::path source) {
   set_rates(state, lines, bytes);
 }
 
-// A full backward sweep after pass 2, with the labels as pass 2 left them.
+// One backward sweep after pass 2, with the labels as pass 2 left them.
 void bm_sweep(benchmark::State& state, fs::path source) {
   std::size_t lines = 0, bytes = 0;
   for (auto _ : state) {
@@ -218,7 +214,8 @@ void bm_sweep(benchmark::State& state, fs::path source) {
 
 // A whole run in process: read, four passes, object file and listing written.
 void bm_run(benchmark::State& state, fs::path source) {
-  const fs::path out = fs::temp_directory_path() / ("brismore-bench-run-" + std::to_string(::getpid()));
+  const fs::path out =
+      fs::temp_directory_path() / ("brismore-bench-run-" + std::to_string(::getpid()));
   fs::create_directories(out);
   std::size_t lines = 0, bytes = 0;
   {
@@ -249,11 +246,8 @@ void bm_load_directory(benchmark::State& state) {
 
 // The labels that the sample lines use, defined by a first pass over a small prelude.
 constexpr std::string_view prelude[] = {
-    "K0            EQU  #69",
-    "K1            EQU  K0+17",
-    "P0            NOP",
-    "P0L1          NOP",
-    "T0            DEFB 1",
+    "K0            EQU  #69", "K1            EQU  K0+17", "P0            NOP",
+    "P0L1          NOP",      "T0            DEFB 1",
 };
 
 struct sample_line {
@@ -287,7 +281,8 @@ constexpr sample_line samples[] = {
     {"equ", "K2            EQU  K0+3"},
 };
 
-void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass, const fs::path& outputs) {
+void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
+             const fs::path& outputs) {
   const fs::path source = outputs / "bench.asm";
   run_parts parts(source);
   for (std::string_view line : prelude) {
@@ -319,8 +314,10 @@ std::string workloads_directory(int& argc, char** argv) {
   std::string dir = "build/bench";
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--workloads=", 12) == 0) dir = argv[i] + 12;
-    else argv[kept++] = argv[i];
+    if (std::strncmp(argv[i], "--workloads=", 12) == 0)
+      dir = argv[i] + 12;
+    else
+      argv[kept++] = argv[i];
   }
   argc = kept;
   return dir;
@@ -342,21 +339,27 @@ int main(int argc, char** argv) {
     const fs::path source = dir / (std::string(name) + ".asm");
     if (!fs::exists(source)) continue;
     const std::string suffix = std::string("/") + name;
-    benchmark::RegisterBenchmark(("reader" + suffix).c_str(), bm_reader, source)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("pass_1" + suffix).c_str(), bm_pass_1, source)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("pass_2" + suffix).c_str(), bm_pass_2, source)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("sweep" + suffix).c_str(), bm_sweep, source)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("run" + suffix).c_str(), bm_run, source)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("reader" + suffix).c_str(), bm_reader, source)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pass_1" + suffix).c_str(), bm_pass_1, source)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pass_2" + suffix).c_str(), bm_pass_2, source)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("sweep" + suffix).c_str(), bm_sweep, source)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("run" + suffix).c_str(), bm_run, source)
+        ->Unit(benchmark::kMillisecond);
   }
   for (const auto& sample : samples) {
     // A line that defines a label would be a duplicate from its second final-pass run on.
-    const bool defines_label = sample.text[0] != '\0' && sample.text[0] != ' ' && sample.text[0] != ';';
+    const bool defines_label =
+        sample.text[0] != '\0' && sample.text[0] != ' ' && sample.text[0] != ';';
     for (std::uint8_t pass : {std::uint8_t{1}, std::uint8_t{4}}) {
       if (pass == 4 && defines_label) continue;
       const std::string name = "line_pass_" + std::to_string(pass) + "/" + sample.name;
-      benchmark::RegisterBenchmark(name.c_str(), [text = std::string_view(sample.text), pass, &outputs](benchmark::State& s) {
-        bm_line(s, text, pass, outputs.dir);
-      });
+      benchmark::RegisterBenchmark(
+          name.c_str(), [text = std::string_view(sample.text), pass,
+                         &outputs](benchmark::State& s) { bm_line(s, text, pass, outputs.dir); });
     }
   }
 
