@@ -176,40 +176,25 @@ void bm_pass_1(benchmark::State& state, fs::path source) {
   set_rates(state, lines, bytes);
 }
 
+// Pass 2 and a sweep visit only the EQU lines, so they take microseconds where the set-up (a
+// pass 1) takes milliseconds: the set-up is done once and the stage repeated on its result.
 void bm_pass_2(benchmark::State& state, fs::path source) {
-  std::size_t lines = 0, bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto parts = std::make_unique<run_parts>(source);
-    lines = parts->count_lines();
-    bytes = parts->reader.size();
-    parts->pass_1();
-    state.ResumeTiming();
-    parts->pass_2();
-    state.PauseTiming();
-    parts.reset();
-    state.ResumeTiming();
-  }
-  set_rates(state, lines, bytes);
+  run_parts parts(source);
+  const std::size_t lines = parts.count_lines();
+  parts.pass_1();
+  for (auto _ : state) parts.pass_2();
+  set_rates(state, lines, parts.reader.size());
 }
 
 // One backward sweep after pass 2, with the labels as pass 2 left them.
 void bm_sweep(benchmark::State& state, fs::path source) {
-  std::size_t lines = 0, bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto parts = std::make_unique<run_parts>(source);
-    lines = parts->count_lines();
-    bytes = parts->reader.size();
-    parts->pass_1();
-    parts->pass_2();
-    state.ResumeTiming();
-    parts->sweep(1);
-    state.PauseTiming();
-    parts.reset();
-    state.ResumeTiming();
-  }
-  set_rates(state, lines, bytes);
+  run_parts parts(source);
+  const std::size_t lines = parts.count_lines();
+  parts.pass_1();
+  parts.pass_2();
+  std::uint32_t number = 0;
+  for (auto _ : state) parts.sweep(++number);
+  set_rates(state, lines, parts.reader.size());
 }
 
 // A whole run in process: read, four passes, object file and listing written.
