@@ -133,8 +133,10 @@ def targets_table(results: dict) -> list[str]:
 
 
 def sweep_cost(results: dict) -> dict | None:
-    """One sweep against a forward pass, from the stage benchmarks (in process, CPU time) and,
-    end to end, from the difference between equ_chains and equ_chains_1."""
+    """One sweep against a forward pass, from the stage benchmarks (in process, CPU time), end to
+    end from the difference between equ_chains and equ_chains_1, and from callgrind's instruction
+    counts. A sweep and pass 2 take about a millisecond here, where CPU times move by more than
+    the difference between them; the instruction counts, which do not move, decide."""
     ws = results["workloads"]
     parts = []
     ok = None
@@ -161,11 +163,14 @@ def sweep_cost(results: dict) -> dict | None:
     if profile and deep and deep.get("sweeps"):
         p = profile["passes"]
         if "run_pass_3" in p and "run_pass_2" in p:
-            per = p["run_pass_3"] / deep["sweeps"]
+            # Pass 3 also scans the file once for line ends before its first sweep; that scan is
+            # not a sweep's cost.
+            scan = p.get("lines_end_with_carriage_return_and_line_feed", 0)
+            per = (p["run_pass_3"] - scan) / deep["sweeps"]
             parts.append(f"callgrind: {per / 1e6:.1f} M instructions a sweep, pass 2 {p['run_pass_2'] / 1e6:.1f} M "
-                         f"({per / p['run_pass_2']:.2f}×), pass 1 {p.get('run_pass_1', 0) / 1e6:.1f} M")
-            if ok is None:
-                ok = per <= p["run_pass_2"]
+                         f"({per / p['run_pass_2']:.2f}×), pass 1 {p.get('run_pass_1', 0) / 1e6:.1f} M"
+                         + (f", plus one scan for line ends of {scan / 1e6:.1f} M" if scan else ""))
+            ok = per <= p["run_pass_2"]
     if not parts:
         return None
     return dict(text="; ".join(parts), ok=ok)
