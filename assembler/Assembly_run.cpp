@@ -67,9 +67,8 @@ void assembly_run::refuse_to_overwrite_source(const std::string& source_file_nam
 void assembly_run::run(const std::string& source_file_name, const std::string& source_directory,
                        const std::string& output_directory) {
   const std::int64_t start = hundredths_now();
-  reader_.open_source_file(source_file_name, source_directory);
+  open_source(source_file_name, source_directory);
   refuse_to_overwrite_source(source_file_name, output_directory);
-  labels_.reserve_for_source(reader_.size());
   run_pass_1();
   run_pass_2();
   run_pass_3();
@@ -115,6 +114,12 @@ void assembly_run::clean_up_after_fatal_error() {
   listing_.close_and_delete();
 }
 
+void assembly_run::open_source(const std::string& source_file_name,
+                               const std::string& source_directory) {
+  reader_.open_source_file(source_file_name, source_directory);
+  labels_.reserve_for_source(reader_.size());
+}
+
 void assembly_run::run_pass_1() {
   do {
     const std::size_t start = reader_.position();
@@ -148,12 +153,9 @@ void assembly_run::run_pass_2() {
   for (const std::size_t start : equ_lines_forward_) handle_line_at(start, 2);
 }
 
-// Backward sweeps over the lines while an EQU value changed. A sweep visits every line that
-// follows a line feed (and the first line); only EQU lines do anything there, so the first
-// sweep notes them and later sweeps visit only those. An acyclic set of N EQU lines settles within
-// N + 1 sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
+// Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
+// sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
 void assembly_run::run_pass_3() {
-  state_.pass_number = 3;
   const std::uint64_t sweep_limit = std::uint64_t{line_assembler_.equ_line_count()} + 1;
   std::uint32_t sweeps = 0;
   while (state_.another_sweep) {
@@ -161,33 +163,41 @@ void assembly_run::run_pass_3() {
       line_assembler_.set_unsettled(true);
       break;
     }
-    state_.another_sweep = false;
-    line_assembler_.set_sweep(++sweeps);
-    if (sweeps > 1 || lines_end_with_carriage_return_and_line_feed()) {
-      // When every line feed follows a carriage return, the lines that start after a line
-      // feed are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
-      if (sweeps == 1)
-        equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
-      for (const std::size_t start : equ_lines_backward_) handle_line_at(start, 3);
-      continue;
-    }
-    auto visit = [&](std::size_t start) {
-      handle_line_at(start, 3);
-      if (line_assembler_.equ_line()) equ_lines_backward_.push_back(start);
-    };
-    std::int64_t p = static_cast<std::int64_t>(reader_.size());
-    while (p > 0) {
-      --p;
-      if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
-        visit(static_cast<std::size_t>(p) + 1);
-        --p;  // skips the carriage return before the line feed
-      } else if (p == 0) {
-        visit(0);
-        p = -1;
-      }
-    }
+    run_sweep(++sweeps);
   }
   labels_.clear_saved_locations();
+}
+
+// One backward sweep over the lines. A sweep visits every line that follows a line feed (and the
+// first line); only EQU lines do anything there, so the first sweep notes them and later sweeps
+// visit only those.
+void assembly_run::run_sweep(std::uint32_t number) {
+  state_.pass_number = 3;
+  state_.another_sweep = false;
+  line_assembler_.set_sweep(number);
+  if (number > 1 || lines_end_with_carriage_return_and_line_feed()) {
+    // When every line feed follows a carriage return, the lines that start after a line feed
+    // are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
+    if (number == 1)
+      equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
+    for (const std::size_t start : equ_lines_backward_) handle_line_at(start, 3);
+    return;
+  }
+  auto visit = [&](std::size_t start) {
+    handle_line_at(start, 3);
+    if (line_assembler_.equ_line()) equ_lines_backward_.push_back(start);
+  };
+  std::int64_t p = static_cast<std::int64_t>(reader_.size());
+  while (p > 0) {
+    --p;
+    if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
+      visit(static_cast<std::size_t>(p) + 1);
+      --p;  // skips the carriage return before the line feed
+    } else if (p == 0) {
+      visit(0);
+      p = -1;
+    }
+  }
 }
 
 void assembly_run::run_pass_4() {

@@ -34,6 +34,13 @@ class assembly_run {
   // Closes the source, finishes the object file (unless abandoned) and removes the listing.
   void clean_up_after_fatal_error();
 
+  // The first steps of assemble() one at a time, so the benchmark can time them apart:
+  // open_source, then pass 1, pass 2, and backward sweeps numbered from 1.
+  void open_source(const std::string& source_file_name, const std::string& source_directory);
+  void run_pass_1();
+  void run_pass_2();
+  void run_sweep(std::uint32_t number);
+
   std::uint32_t error_count() const { return errors_.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
@@ -43,8 +50,6 @@ class assembly_run {
            const std::string& output_directory);
   void refuse_to_overwrite_source(const std::string& source_file_name,
                                   const std::string& output_directory);
-  void run_pass_1();
-  void run_pass_2();
   void run_pass_3();
   void run_pass_4();
   void handle_line_at(std::size_t start, std::uint8_t pass);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "Short_text.h"
+
 template <class Data>
 class name_table {
  public:
@@ -78,21 +80,6 @@ class name_table {
     return key;
   }
 
-  // Reads `size` bytes (1 to 8) at `p` as one number, without reading past them.
-  static std::uint64_t load_up_to_8(const char* p, std::size_t size) {
-    if (size >= 4) {
-      std::uint32_t low;
-      std::uint32_t high;
-      std::memcpy(&low, p, 4);
-      std::memcpy(&high, p + size - 4, 4);  // overlaps `low` when size < 8
-      return low | std::uint64_t{high} << 32;
-    }
-    std::uint64_t word = static_cast<unsigned char>(p[0]);
-    word |= std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8;
-    word |= std::uint64_t{static_cast<unsigned char>(p[size - 1])} << 16;
-    return word;
-  }
-
   // Eight bytes at a time: names are labels, mnemonics and operand patterns, mostly under 16
   // bytes, hashed on every source line.
   static std::uint32_t hash(std::string_view name) {
@@ -111,21 +98,6 @@ class name_table {
     return static_cast<std::uint32_t>(h);
   }
 
-  static bool same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    std::size_t n = a.size();
-    for (; n > 8; p += 8, q += 8, n -= 8) {
-      std::uint64_t x;
-      std::uint64_t y;
-      std::memcpy(&x, p, 8);
-      std::memcpy(&y, q, 8);
-      if (x != y) return false;
-    }
-    return n == 0 || load_up_to_8(p, n) == load_up_to_8(q, n);
-  }
-
   // A slot holds the record index + 1 in the bits the slot number takes (the table is at most
   // half full, so it fits) and the name's hash in the bits above: most names that share a probe
   // sequence are told apart without reading their records.
@@ -141,7 +113,7 @@ class name_table {
     const std::uint32_t tag = h & ~mask();
     std::uint32_t slot = h & mask();
     for (std::uint32_t entry; (entry = slots_[slot]) != 0; slot = (slot + 1) & mask())
-      if ((entry & ~mask()) == tag && same(name_of(record_of(entry)), name)) break;
+      if ((entry & ~mask()) == tag && same_text(name_of(record_of(entry)), name)) break;
     return slot;
   }
 

@@ -40,8 +40,7 @@ class output_file {
   }
 
   // Flushes, cuts a regular file to what was written, and closes; false when any write, the cut
-  // or the close failed. Closing a closed file is a
-  // no-op that returns true.
+  // or the close failed. Closing a closed file is a no-op that returns true.
   bool close();
 
  private:

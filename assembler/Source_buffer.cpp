@@ -77,11 +77,10 @@ bool source_buffer::read_regular_file(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && map(fd, info))
-    return true;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular && info.st_size > 0 && map(fd, info)) return true;
   // One byte more than the file, so a file that grew since fstat is noticed and read whole.
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            allocate(static_cast<std::size_t>(info.st_size) + 1);
+  bool ok = regular && allocate(static_cast<std::size_t>(info.st_size) + 1);
   while (ok) {
     if (size_ == capacity_ && !allocate(capacity_ * 2)) ok = false;
     if (!ok) break;

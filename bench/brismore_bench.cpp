@@ -69,7 +69,7 @@ struct null_outputs {
   }
 };
 
-// The parts of one run, wired as assembly_run wires them, with the passes open to the bench.
+// The parts of one run, wired as assembly_run wires them, for the reader and single lines.
 struct run_parts {
   keeping_summary summary;
   source_file_reader reader;
@@ -78,7 +78,6 @@ struct run_parts {
   object_file_handler_class object_file{summary};
   listing_file_handler_class listing;
   std::uint32_t line_count = 0;
-  std::vector<std::size_t> equ_lines;
   error_reporter errors{object_file, listing, summary, line_count};
   labels_handler::label_table labels{errors};
   source_file_line::line_assembler line_assembler{
@@ -86,43 +85,6 @@ struct run_parts {
 
   explicit run_parts(const fs::path& source) {
     reader.open_source_file(source.filename().string(), source.parent_path().string());
-  }
-
-  // Pass 1 notes where the EQU lines start, as assembly_run does; passes 2 and 3 visit only
-  // those (every line feed of the workloads follows a carriage return).
-  void pass_1() {
-    do {
-      const std::size_t start = reader.position();
-      reader.read_line(line_buffer);
-      line_assembler.assemble_line_pass_1(line_buffer);
-      if (line_assembler.equ_line()) equ_lines.push_back(start);
-      line_buffer.clear();
-    } while (!reader.at_end_of_file());
-  }
-
-  void handle_line_at(std::size_t start, std::uint8_t pass) {
-    reader.seek(start);
-    reader.read_line(line_buffer);
-    if (pass == 2)
-      line_assembler.assemble_line(line_buffer, 2);
-    else
-      line_assembler.assemble_line_pass_3(line_buffer);
-    line_buffer.clear();
-  }
-
-  void pass_2() {
-    state.pass_number = 2;
-    if (labels.no_labels()) return;
-    for (const std::size_t start : equ_lines) handle_line_at(start, 2);
-  }
-
-  // One backward sweep over the EQU lines, as the run's pass 3 makes it.
-  void sweep(std::uint32_t number) {
-    state.pass_number = 3;
-    state.another_sweep = false;
-    line_assembler.set_sweep(number);
-    for (auto start = equ_lines.rbegin(); start != equ_lines.rend(); ++start)
-      handle_line_at(*start, 3);
   }
 
   std::size_t count_lines() {
@@ -137,6 +99,10 @@ struct run_parts {
     return lines;
   }
 };
+
+std::size_t line_count(const fs::path& source) {
+  return run_parts(source).count_lines();
+}
 
 void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
@@ -160,41 +126,45 @@ void bm_reader(benchmark::State& state, fs::path source) {
   set_rates(state, lines, parts.reader.size());
 }
 
+// The passes are timed on an assembly_run itself, stopped after the step in question.
+struct stopped_run {
+  keeping_summary summary;
+  assembly_run run{directory(), summary};
+  explicit stopped_run(const fs::path& source) {
+    run.open_source(source.filename().string(), source.parent_path().string());
+  }
+};
+
 void bm_pass_1(benchmark::State& state, fs::path source) {
-  std::size_t lines = 0, bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto parts = std::make_unique<run_parts>(source);
-    lines = parts->count_lines();
-    bytes = parts->reader.size();
+    auto stopped = std::make_unique<stopped_run>(source);
     state.ResumeTiming();
-    parts->pass_1();
+    stopped->run.run_pass_1();
     state.PauseTiming();
-    parts.reset();
+    stopped.reset();
     state.ResumeTiming();
   }
-  set_rates(state, lines, bytes);
+  set_rates(state, line_count(source), fs::file_size(source));
 }
 
 // Pass 2 and a sweep visit only the EQU lines, so they take microseconds where the set-up (a
 // pass 1) takes milliseconds: the set-up is done once and the stage repeated on its result.
 void bm_pass_2(benchmark::State& state, fs::path source) {
-  run_parts parts(source);
-  const std::size_t lines = parts.count_lines();
-  parts.pass_1();
-  for (auto _ : state) parts.pass_2();
-  set_rates(state, lines, parts.reader.size());
+  stopped_run stopped(source);
+  stopped.run.run_pass_1();
+  for (auto _ : state) stopped.run.run_pass_2();
+  set_rates(state, line_count(source), fs::file_size(source));
 }
 
 // One backward sweep after pass 2, with the labels as pass 2 left them.
 void bm_sweep(benchmark::State& state, fs::path source) {
-  run_parts parts(source);
-  const std::size_t lines = parts.count_lines();
-  parts.pass_1();
-  parts.pass_2();
+  stopped_run stopped(source);
+  stopped.run.run_pass_1();
+  stopped.run.run_pass_2();
   std::uint32_t number = 0;
-  for (auto _ : state) parts.sweep(++number);
-  set_rates(state, lines, parts.reader.size());
+  for (auto _ : state) stopped.run.run_sweep(++number);
+  set_rates(state, line_count(source), fs::file_size(source));
 }
 
 // A whole run in process: read, four passes, object file and listing written.
@@ -202,12 +172,6 @@ void bm_run(benchmark::State& state, fs::path source) {
   const fs::path out =
       fs::temp_directory_path() / ("brismore-bench-run-" + std::to_string(::getpid()));
   fs::create_directories(out);
-  std::size_t lines = 0, bytes = 0;
-  {
-    run_parts parts(source);
-    lines = parts.count_lines();
-    bytes = parts.reader.size();
-  }
   for (auto _ : state) {
     keeping_summary summary;
     assembly_run run(directory(), summary);
@@ -215,7 +179,7 @@ void bm_run(benchmark::State& state, fs::path source) {
     benchmark::DoNotOptimize(run.error_count());
   }
   if (fs::exists(out)) fs::remove_all(out);
-  set_rates(state, lines, bytes);
+  set_rates(state, line_count(source), fs::file_size(source));
 }
 
 // Start-up: loading the instruction library and building the directory.

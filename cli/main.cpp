@@ -32,7 +32,6 @@ constexpr const char* usage_text =
     "Exit status: 0 when no error was reported (object file produced), 1 when assembly errors\n"
     "were reported (see the listing), 2 on a fatal error or bad usage.\n";
 
-// Prints the summary's figures once the run is over and each reported error as it comes.
 // A count's text, kept without allocating: counts change on almost every line.
 class count_text {
  public:
@@ -47,6 +46,7 @@ class count_text {
   std::size_t length_ = 1;
 };
 
+// Prints the summary's figures once the run is over and each reported error as it comes.
 class console_summary : public summary_interface {
  public:
   explicit console_summary(std::string source) : source_(std::move(source)) {}

@@ -131,13 +131,8 @@ TEST(Run, OutputThatWouldReplaceTheSourceIsRefusedBeforeAnythingIsWritten) {
     test_support::write_file(directory.file(name), source);
     test_support::recording_summary summary;
     assembly_run run(instruction_table::shared_directory(), summary);
-    unsigned fatal = 0;
-    try {
-      run.assemble(name, directory.path(), directory.path());
-    } catch (const fatal_error& e) {
-      fatal = e.code();
-      run.clean_up_after_fatal_error();
-    }
+    const unsigned fatal =
+        test_support::assemble_with_clean_up(run, name, directory.path(), directory.path());
     EXPECT_EQ(fatal, code) << name;
     EXPECT_EQ(test_support::read_file(directory.file(name)), source) << name;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
@@ -172,13 +167,8 @@ TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
   std::filesystem::create_directory(directory.file("P.lst"));
   test_support::recording_summary summary;
   assembly_run run(instruction_table::shared_directory(), summary);
-  unsigned fatal = 0;
-  try {
-    run.assemble("P.asm", directory.path(), directory.path());
-  } catch (const fatal_error& e) {
-    fatal = e.code();
-    run.clean_up_after_fatal_error();
-  }
+  const unsigned fatal =
+      test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 28u);
   EXPECT_EQ(test_support::read_file(directory.file("P.obj")), ":00000001FF\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(directory.file("P.lst")));
@@ -202,13 +192,8 @@ TEST(Run, SourceChangedDuringTheRunIsFatal36AndLeavesNoOutput) {
   test_support::write_file(directory.file("P.asm"), line("", "NOP"));
   summary_that_edits_the_source summary(directory.file("P.asm"));
   assembly_run run(instruction_table::shared_directory(), summary);
-  unsigned fatal = 0;
-  try {
-    run.assemble("P.asm", directory.path(), directory.path());
-  } catch (const fatal_error& e) {
-    fatal = e.code();
-    run.clean_up_after_fatal_error();
-  }
+  const unsigned fatal =
+      test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 36u);
   EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
   EXPECT_FALSE(test_support::file_exists(directory.file("P.lst")));

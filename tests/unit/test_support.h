@@ -23,7 +23,8 @@ namespace test_support {
 class temporary_directory {
  public:
   temporary_directory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brismore-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brismore-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~temporary_directory() {
@@ -40,7 +41,8 @@ class temporary_directory {
 };
 
 inline void write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string read_file(const std::string& path) {
@@ -50,7 +52,9 @@ inline std::string read_file(const std::string& path) {
   return bytes.str();
 }
 
-inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool file_exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 // Records every figure a run shows, and the reported errors with their lines.
 class recording_summary : public summary_interface {
@@ -77,10 +81,24 @@ class recording_summary : public summary_interface {
   std::vector<std::pair<std::uint32_t, unsigned>> errors;  // (line, code)
 };
 
+// Runs `run` on source_directory/name as the command-line tool does, including the clean-up
+// after a fatal error; the fatal error's code, 0 when the run completed.
+inline unsigned assemble_with_clean_up(assembly_run& run, const std::string& name,
+                                       const std::string& source_directory,
+                                       const std::string& output_directory) {
+  try {
+    run.assemble(name, source_directory, output_directory);
+  } catch (const fatal_error& e) {
+    run.clean_up_after_fatal_error();
+    return e.code();
+  }
+  return 0;
+}
+
 // What one assembly of a source text produced.
 struct assembly_result {
-  std::string listing;      // the listing file's bytes, "" when none is left
-  std::string object;       // the object file's bytes, "" when none is left
+  std::string listing;  // the listing file's bytes, "" when none is left
+  std::string object;   // the object file's bytes, "" when none is left
   bool object_exists = false;
   bool listing_exists = false;
   std::uint32_t error_count = 0;
@@ -90,17 +108,13 @@ struct assembly_result {
 
 // Assembles `source` saved as `name` in a fresh directory, as the command-line tool does,
 // including the clean-up after a fatal error.
-inline assembly_result assemble_text(std::string_view source, const std::string& name = "TEST.asm") {
+inline assembly_result assemble_text(std::string_view source,
+                                     const std::string& name = "TEST.asm") {
   temporary_directory directory;
   write_file(directory.file(name), source);
   assembly_result result;
   assembly_run run(instruction_table::shared_directory(), result.summary);
-  try {
-    run.assemble(name, directory.path(), directory.path());
-  } catch (const fatal_error& e) {
-    result.fatal_code = e.code();
-    run.clean_up_after_fatal_error();
-  }
+  result.fatal_code = assemble_with_clean_up(run, name, directory.path(), directory.path());
   result.error_count = run.error_count();
   const std::string stem = name.size() >= 3 ? name.substr(0, name.size() - 3) : std::string();
   const std::string object_path = directory.file(stem + "obj");
