@@ -44,7 +44,7 @@ class output_file {
   bool close();
 
  private:
-  static constexpr std::size_t capacity = 1 << 16;
+  static constexpr std::size_t capacity = 1 << 14;
   void flush();
   void write_through(std::string_view text);
 

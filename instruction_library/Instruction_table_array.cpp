@@ -6,8 +6,13 @@
 // operations that copy into a register) use the encodings the real CPU decodes.
 #include "Instruction_table_array.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace Brismore_Asm_instruction_array_dll {
 namespace {
@@ -1144,6 +1149,25 @@ constexpr table_row rows[] = {
 
 static_assert(std::size(rows) == instruction_element_count);
 
+// The texts' lengths, worked out when the library is compiled: building the table at every
+// load then measures no text.
+struct text_lengths {
+  std::uint8_t operand_pattern;
+  std::uint8_t opcode_pattern;
+  std::uint8_t timing;
+};
+
+constexpr auto row_lengths = [] {
+  std::array<text_lengths, std::size(rows)> lengths{};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    using traits = std::char_traits<char>;
+    lengths[i] = {static_cast<std::uint8_t>(traits::length(rows[i].operand_pattern)),
+                  static_cast<std::uint8_t>(traits::length(rows[i].opcode_pattern)),
+                  static_cast<std::uint8_t>(traits::length(rows[i].timing))};
+  }
+  return lengths;
+}();
+
 // Builds the element array and the per-mnemonic records in one pass over the rows; a closing
 // row with an empty mnemonic writes the record of the last mnemonic.
 instruction_table build_table() {
@@ -1166,9 +1190,9 @@ instruction_table build_table() {
   for (unsigned i = 0; i < std::size(rows); ++i) {
     const table_row& row = rows[i];
     instruction_element& element = table.elements[i];
-    element.operand_pattern.assign(row.operand_pattern);
-    element.opcode_pattern.assign(row.opcode_pattern);
-    element.timing.assign(row.timing);
+    element.operand_pattern.assign(row.operand_pattern, row_lengths[i].operand_pattern);
+    element.opcode_pattern.assign(row.opcode_pattern, row_lengths[i].opcode_pattern);
+    element.timing.assign(row.timing, row_lengths[i].timing);
     close_run(row.mnemonic, row.directory_group, i == 0);
     ++count;
   }
@@ -1177,10 +1201,20 @@ instruction_table build_table() {
   return table;
 }
 
+// The table's pages are fresh memory of the library's: asking the kernel for all of them in one
+// call costs about half of taking a page fault for each while the table is built. Kernels
+// before 5.14 refuse the advice, which changes nothing.
+void prepare_pages(const void* start, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(start) + size;
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
 
 const instruction_table& the_instruction_table() {
-  static const instruction_table table = build_table();
+  static const instruction_table table = (prepare_pages(&table, sizeof table), build_table());
   return table;
 }
 

@@ -136,6 +136,27 @@ TEST(OutputFile, ExistingFileHoldsExactlyTheNewText) {
   }
 }
 
+// Pieces that straddle the buffer's end, a carriage return pair split across a flush, and a
+// text far longer than the buffer all arrive whole and in order.
+TEST(OutputFile, TextsOfAnySizeArriveInOrder) {
+  temporary_directory directory;
+  const std::string path = directory.file("P.lst");
+  output_file file;
+  ASSERT_TRUE(file.open(path));
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    file.write("line " + std::to_string(i) + "\n");
+    file.put('\n');
+    expected += "line " + std::to_string(i) + "\r\n\r\n";
+  }
+  const std::string long_text(300000, 'y');
+  file.write_plain(long_text);
+  file.write(long_text + "\n" + long_text);
+  expected += long_text + long_text + "\r\n" + long_text;
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(read_file(path), expected);
+}
+
 // Devices cannot be cut to length; writing to one still succeeds.
 TEST(OutputFile, DeviceIsWrittenWithoutCutting) {
   output_file file;
