@@ -123,21 +123,14 @@ directory_range instruction_directory::find_mnemonic(std::string_view mnemonic) 
 
 void instruction_directory::build_indexes() {
   std::size_t mnemonics = 0;
-  std::size_t mnemonic_bytes = 0;
-  for (const auto& group : groups) {
-    mnemonics += group.size();
-    for (const auto& entry : group) mnemonic_bytes += entry.mnemonic.size();
-  }
-  mnemonic_index_.size_for(mnemonics, mnemonic_bytes);
+  for (const auto& group : groups) mnemonics += group.size();
+  mnemonic_index_.size_for(mnemonics);
   for (std::uint8_t g = 0; g < group_count; ++g) {
     for (std::size_t i = 0; i < groups[g].size(); ++i) {
       directory_type& entry = groups[g][i];
       mnemonic_index_.insert(entry.mnemonic, {g, static_cast<std::uint8_t>(i)});
-      entry.operand_index = std::make_shared<name_table<std::uint16_t>>();
-      std::size_t pattern_bytes = 0;
-      for (const auto& instruction : *entry.instructions)
-        pattern_bytes += instruction->operand_pattern.size();
-      entry.operand_index->size_for(entry.instructions->size(), pattern_bytes);
+      entry.operand_index = std::make_shared<short_text_index<std::uint16_t>>();
+      entry.operand_index->size_for(entry.instructions->size());
       for (std::size_t k = 0; k < entry.instructions->size(); ++k) {
         const std::string_view pattern = (*entry.instructions)[k]->operand_text();
         if (pattern.empty())

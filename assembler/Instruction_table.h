@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Instruction.h"
-#include "Name_table.h"
 #include "Returned_types.h"
 #include "Shared_types.h"
+#include "Short_text_index.h"
 
 namespace instruction_table {
 
@@ -32,7 +32,7 @@ struct directory_type {
   CountedPtr<instructions_held> instructions;
   // Operand pattern -> position in `instructions`, built once the vector is sorted; the form
   // without operands, asked for on every instruction line, is kept apart.
-  CountedPtr<name_table<std::uint16_t>> operand_index;
+  CountedPtr<short_text_index<std::uint16_t>> operand_index;
   static constexpr std::uint16_t no_operandless_form = 0xFFFF;
   std::uint16_t operandless = no_operandless_form;
 
@@ -71,7 +71,7 @@ class instruction_directory {
     std::uint8_t group;
     std::uint8_t index;
   };
-  name_table<entry_location> mnemonic_index_;
+  short_text_index<entry_location> mnemonic_index_;
 };
 
 std::uint8_t number_of_bytes(operand_position position);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,14 +41,6 @@ class name_table {
   void reserve(std::size_t count, std::size_t name_bytes) {
     records_.reserve(count);
     names_.reserve(name_bytes);
-  }
-
-  // Exactly the room for `count` names of `name_bytes` bytes in all, slots included, for a table
-  // whose names are known before it is filled: an empty table would start with 64 slots, more
-  // than most operand-pattern tables ever hold.
-  void size_for(std::size_t count, std::size_t name_bytes) {
-    reserve(count, name_bytes);
-    if (records_.empty()) slots_.assign(std::max<std::size_t>(8, std::bit_ceil(count * 2)), 0);
   }
 
   std::size_t size() const { return records_.size(); }

@@ -318,6 +318,35 @@ TEST(InstructionDirectory, FindsAMnemonicByItsExactCharactersInItsGroup) {
   EXPECT_EQ(instruction_directory{}.entry("LD"), nullptr) << "an unloaded directory finds nothing";
 }
 
+// The look-up index keeps each text as two words: texts of every length up to the longest that
+// differ in one byte, or only in length, must stay apart, and longer texts are simply absent.
+TEST(ShortTextIndex, TextsDifferingInOneByteOrInLengthStayApart) {
+  std::vector<std::string> texts{""};
+  for (std::size_t length = 1; length <= short_text_index<int>::longest; ++length) {
+    const std::string base(length, 'A');
+    texts.push_back(base);
+    for (std::size_t position = 0; position < length; ++position) {
+      std::string other = base;
+      other[position] = 'B';
+      texts.push_back(other);
+    }
+  }
+  short_text_index<int> index;
+  index.size_for(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) index.insert(texts[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int* found = index.find(texts[i]);
+    ASSERT_NE(found, nullptr) << texts[i];
+    EXPECT_EQ(*found, static_cast<int>(i)) << texts[i];
+  }
+  const std::string absent[] = {"C", "AAC", "AAAAAAAABB", std::string(17, 'A')};
+  for (const auto& text : absent) EXPECT_EQ(index.find(text), nullptr) << text;
+
+  short_text_index<int> roomy;
+  roomy.size_for(4);
+  EXPECT_THROW(roomy.insert(std::string(17, 'A'), 0), std::logic_error);
+}
+
 TEST(InstructionDirectory, FindsOperandsOnlyByTheExactPattern) {
   struct operand_case {
     std::string mnemonic;
