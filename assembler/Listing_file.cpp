@@ -1,7 +1,9 @@
 #include "Listing_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "Error_catalogue.h"
 #include "Object_file.h"
@@ -9,7 +11,19 @@
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
+// Every byte's two hexadecimal digits, so a number is written a byte at a time.
+constexpr auto hex_pairs = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (std::size_t b = 0; b < pairs.size(); ++b) pairs[b] = {digits[b >> 4], digits[b & 15]};
+  return pairs;
+}();
+
+// The `bytes` low bytes of `value`, most significant first, as hexadecimal digits at `out`.
+void put_hex_bytes(std::uint32_t value, unsigned bytes, char* out) {
+  for (unsigned i = bytes; i > 0; --i, out += 2)
+    std::memcpy(out, hex_pairs[(value >> (8 * (i - 1))) & 0xFF].data(), 2);
+}
 constexpr std::string_view credit = "Every byte and every clock cycle accounted for.";
 
 }  // namespace
@@ -43,12 +57,11 @@ void listing_file_handler_class::close_and_delete() {
 listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
                                                                   unsigned width) {
   char text[8];
-  unsigned n = 0;
-  while (n < 4 && (n == 0 || (value >> (4 * n)) != 0)) ++n;
-  const unsigned length = std::max(n, std::min(width, 8u));
-  for (unsigned i = 0; i < length; ++i)
-    text[length - 1 - i] = i < n ? hex_digits[(value >> (4 * i)) & 15] : '0';
-  file_.write_plain({text, length});
+  std::memset(text, '0', 4);
+  put_hex_bytes(value, 2, text + 4);
+  const unsigned digits = value > 0xFFF ? 4 : value > 0xFF ? 3 : value > 0xF ? 2 : 1;
+  const unsigned length = std::max(digits, std::min(width, 8u));
+  file_.write_plain({text + 8 - length, length});
   left_justified_ = true;
   return *this;
 }
@@ -61,17 +74,12 @@ listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t
     text[n++] = '0';
     text[n++] = '0';
   }
-  unsigned digits = 1;
-  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-  if (digits % 2 != 0) text[n++] = '0';
-  for (unsigned i = digits; i > 0; --i) text[n++] = hex_digits[(value >> (4 * (i - 1))) & 15];
-  unsigned blanks = leading_zero        ? 4
-                    : value <= 0xFF     ? 6
-                    : value <= 0xFFFF   ? 4
-                    : value <= 0xFFFFFF ? 2
-                                        : 0;
-  while (blanks-- > 0) text[n++] = ' ';
-  file_.write_plain({text, n});
+  const unsigned bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
+  put_hex_bytes(value, bytes, text + n);
+  n += 2 * bytes;
+  const unsigned blanks = leading_zero ? 4 : 8 - 2 * bytes;
+  std::memset(text + n, ' ', blanks);
+  file_.write_plain({text, n + blanks});
   return *this;
 }
 

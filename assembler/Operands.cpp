@@ -22,10 +22,49 @@ constexpr std::array<std::string_view, 8> absolute_conditions = {"C", "M",  "NC"
 
 constexpr auto npos = std::string_view::npos;
 
-bool is_operand_character(char c) {
+constexpr bool is_operand_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          (c >= 0x5B && c <= 0x60) || c == '+' || c == '-' || c == '#' || c == ',' || c == '(' ||
          c == ')' || c == '$';
+}
+
+// Where an operand's parentheses and comma are, found in one look at each character: the first
+// of each, and whether another one follows.
+struct operand_shape {
+  bool valid_characters = true;
+  std::size_t open = npos;
+  std::size_t close = npos;
+  std::size_t comma = npos;
+  bool parenthesis_repeated = false;
+  bool comma_repeated = false;
+};
+
+operand_shape shape_of(std::string_view operand) {
+  static constexpr auto allowed = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = is_operand_character(static_cast<char>(c));
+    return table;
+  }();
+  operand_shape shape;
+  for (std::size_t i = 0; i < operand.size(); ++i) {
+    const char c = operand[i];
+    if (!allowed[static_cast<unsigned char>(c)]) {
+      shape.valid_characters = false;
+      return shape;
+    }
+    std::size_t* first = c == '('   ? &shape.open
+                         : c == ')' ? &shape.close
+                         : c == ',' ? &shape.comma
+                                    : nullptr;
+    if (first == nullptr) continue;
+    if (*first == npos)
+      *first = i;
+    else if (c == ',')
+      shape.comma_repeated = true;
+    else
+      shape.parenthesis_repeated = true;
+  }
+  return shape;
 }
 
 bool has_placeholder(std::string_view pattern) {
@@ -88,26 +127,20 @@ void line_assembler::dispatch_operand(std::string_view operand) {
 }
 
 void line_assembler::assemble_operand(std::string_view operand) {
-  for (char c : operand) {
-    if (!is_operand_character(c)) {
-      error(18);
-      return;
-    }
-  }
-  const std::size_t open = operand.find('(');
-  const std::size_t close = operand.find(')');
-  if ((open != npos && operand.find('(', open + 1) != npos) ||
-      (close != npos && operand.find(')', close + 1) != npos)) {
+  const operand_shape shape = shape_of(operand);
+  if (!shape.valid_characters || shape.parenthesis_repeated) {
     error(18);
     return;
   }
+  const std::size_t open = shape.open;
+  const std::size_t close = shape.close;
   if ((open == npos) != (close == npos) || (open != npos && close < open)) {
     error(17);
     return;
   }
   const bool parentheses = open != npos;
-  const std::size_t comma = operand.find(',');
-  if (comma != npos && operand.find(',', comma + 1) != npos) {
+  const std::size_t comma = shape.comma;
+  if (shape.comma_repeated) {
     error(18);
     return;
   }
