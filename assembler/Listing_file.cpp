@@ -1,29 +1,16 @@
 #include "Listing_file.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 
 #include "Error_catalogue.h"
+#include "Hex_text.h"
 #include "Object_file.h"
 #include "Source_file.h"
 
 namespace {
 
-// Every byte's two hexadecimal digits, so a number is written a byte at a time.
-constexpr auto hex_pairs = [] {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (std::size_t b = 0; b < pairs.size(); ++b) pairs[b] = {digits[b >> 4], digits[b & 15]};
-  return pairs;
-}();
-
-// The `bytes` low bytes of `value`, most significant first, as hexadecimal digits at `out`.
-void put_hex_bytes(std::uint32_t value, unsigned bytes, char* out) {
-  for (unsigned i = bytes; i > 0; --i, out += 2)
-    std::memcpy(out, hex_pairs[(value >> (8 * (i - 1))) & 0xFF].data(), 2);
-}
 constexpr std::string_view credit = "Every byte and every clock cycle accounted for.";
 
 }  // namespace

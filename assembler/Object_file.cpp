@@ -1,16 +1,10 @@
 #include "Object_file.h"
 
 #include "Error_catalogue.h"
+#include "Hex_text.h"
 #include "Source_file.h"
 
 namespace {
-
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
-void append_hex_byte(std::string& text, std::uint8_t value) {
-  text += hex_digits[value >> 4];
-  text += hex_digits[value & 15];
-}
 
 std::uint8_t high(std::uint16_t w) {
   return static_cast<std::uint8_t>(w >> 8);
@@ -83,21 +77,22 @@ std::uint32_t object_file_handler_class::placed() {
 
 void object_file_handler_class::write_record() {
   if (!abandoned_) {
-    std::string record;
-    record.reserve(80);
-    record += ':';
+    // ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
+    char record[1 + 2 * (4 + sizeof record_buffer_ + 1) + 2];
+    char* end = record;
+    *end++ = ':';
     unsigned sum = record_length_ + high(record_address_) + low(record_address_);
-    append_hex_byte(record, record_length_);
-    append_hex_byte(record, high(record_address_));
-    append_hex_byte(record, low(record_address_));
-    record += "00";
+    end = put_hex_bytes(record_length_, 1, end);
+    end = put_hex_bytes(record_address_, 2, end);
+    end = put_hex_bytes(0, 1, end);
     for (unsigned i = 0; i < record_length_; ++i) {
-      append_hex_byte(record, record_buffer_[i]);
+      end = put_hex_bytes(record_buffer_[i], 1, end);
       sum += record_buffer_[i];
     }
-    append_hex_byte(record, static_cast<std::uint8_t>(-sum & 0xFF));
-    record += '\n';
-    file_.write(record);
+    end = put_hex_bytes(-sum & 0xFF, 1, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    file_.write_plain({record, static_cast<std::size_t>(end - record)});
   }
   record_length_ = 0;
 }
