@@ -15,11 +15,11 @@ std::int64_t hundredths_now() {
       .count();
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// Whether `path` names the file `known` describes.
+bool is_file(const std::string& path, const struct stat& known) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && info.st_dev == known.st_dev &&
+         info.st_ino == known.st_ino;
 }
 
 constexpr std::string_view no_code_field = "              ";
@@ -35,11 +35,7 @@ std::string execution_time_text(std::int64_t hundredths) {
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
                            summary_interface& summary)
-    : summary_(summary),
-      object_file_(summary),
-      errors_(object_file_, listing_, summary, line_count_),
-      labels_(errors_),
-      line_assembler_({directory, state_, labels_, errors_, object_file_, listing_, summary}) {}
+    : summary_(summary), parts_(directory, summary) {}
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
@@ -55,13 +51,14 @@ void assembly_run::assemble(const std::string& source_file_name,
 
 void assembly_run::refuse_to_overwrite_source(const std::string& source_file_name,
                                               const std::string& output_directory) {
-  const std::string& source = reader_.path();
+  struct stat source {};
+  if (::stat(reader_.path().c_str(), &source) != 0) return;
   const auto output = [&](const char* extension) {
     return join_path(output_directory,
                      object_file_handler_class::output_file_name(source_file_name, extension));
   };
-  if (same_file(source, output("obj"))) throw fatal_error(error_code::object_file_not_created);
-  if (same_file(source, output("lst"))) throw fatal_error(error_code::listing_file_not_created);
+  if (is_file(output("obj"), source)) throw fatal_error(error_code::object_file_not_created);
+  if (is_file(output("lst"), source)) throw fatal_error(error_code::listing_file_not_created);
 }
 
 void assembly_run::run(const std::string& source_file_name, const std::string& source_directory,
@@ -72,60 +69,60 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
-  object_file_.create(output_directory, source_file_name);
-  object_path_ = object_file_.path();
-  listing_.create(output_directory, source_file_name);
-  listing_path_ = listing_.path();
+  parts_.object_file.create(output_directory, source_file_name);
+  object_path_ = parts_.object_file.path();
+  parts_.listing.create(output_directory, source_file_name);
+  listing_path_ = parts_.listing.path();
   run_pass_4();
   if (reader_.changed_since_read()) {
     // Nothing made from a file that changed under the passes may be left behind.
-    object_file_.abandon();
+    parts_.object_file.abandon();
     throw fatal_error(error_code::source_changed);
   }
   reader_.close_source_file();
-  object_file_.finish();
-  listing_.write_text("\nNumber of errors = ")
-      .write_text(decimal_(errors_.error_count()))
+  parts_.object_file.finish();
+  parts_.listing.write_text("\nNumber of errors = ")
+      .write_text(decimal_(parts_.errors.error_count()))
       .write_text("\n\n");
-  if (!labels_.no_labels()) {
-    labels_.list_labels(listing_);
-    listing_.write_text("\n\n");
+  if (!parts_.labels.no_labels()) {
+    parts_.labels.list_labels(parts_.listing);
+    parts_.listing.write_text("\n\n");
   } else {
-    listing_.write_char('\n');
+    parts_.listing.write_char('\n');
   }
-  if (errors_.error_count() == 0) {
-    listing_.write_text("An object file has been produced.");
+  if (parts_.errors.error_count() == 0) {
+    parts_.listing.write_text("An object file has been produced.");
     summary_.show_object_file_produced();
   } else {
-    listing_.write_text("An object file has not been produced due to errors.");
+    parts_.listing.write_text("An object file has not been produced due to errors.");
     summary_.show_data_bytes("Not applicable");
   }
-  listing_.close();
+  parts_.listing.close();
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
 void assembly_run::clean_up_after_fatal_error() {
   reader_.close_source_file();
   try {
-    object_file_.finish();
+    parts_.object_file.finish();
   } catch (const fatal_error&) {
     // The object file has been removed; the run has already failed.
   }
-  listing_.close_and_delete();
+  parts_.listing.close_and_delete();
 }
 
 void assembly_run::open_source(const std::string& source_file_name,
                                const std::string& source_directory) {
   reader_.open_source_file(source_file_name, source_directory);
-  labels_.reserve_for_source(reader_.size());
+  parts_.labels.reserve_for_source(reader_.size());
 }
 
 void assembly_run::run_pass_1() {
   do {
     const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
-    line_assembler_.assemble_line_pass_1(line_buffer_);
-    if (line_assembler_.equ_line()) equ_lines_forward_.push_back(start);
+    parts_.line_assembler.assemble_line_pass_1(line_buffer_);
+    if (parts_.line_assembler.equ_line()) equ_lines_forward_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
 }
@@ -140,41 +137,41 @@ void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
   reader_.seek(start);
   reader_.read_line(line_buffer_);
   if (pass == 2)
-    line_assembler_.assemble_line(line_buffer_, 2);
+    parts_.line_assembler.assemble_line(line_buffer_, 2);
   else
-    line_assembler_.assemble_line_pass_3(line_buffer_);
+    parts_.line_assembler.assemble_line_pass_3(line_buffer_);
   line_buffer_.clear();
 }
 
 // A forward pass over the lines; of them, only the EQU lines met in pass 1 do anything.
 void assembly_run::run_pass_2() {
-  state_.pass_number = 2;
-  if (labels_.no_labels()) return;
+  parts_.state.pass_number = 2;
+  if (parts_.labels.no_labels()) return;
   for (const std::size_t start : equ_lines_forward_) handle_line_at(start, 2);
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
 // sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
 void assembly_run::run_pass_3() {
-  const std::uint64_t sweep_limit = std::uint64_t{line_assembler_.equ_line_count()} + 1;
+  const std::uint64_t sweep_limit = std::uint64_t{parts_.line_assembler.equ_line_count()} + 1;
   std::uint32_t sweeps = 0;
-  while (state_.another_sweep) {
+  while (parts_.state.another_sweep) {
     if (sweeps == sweep_limit) {
-      line_assembler_.set_unsettled(true);
+      parts_.line_assembler.set_unsettled(true);
       break;
     }
     run_sweep(++sweeps);
   }
-  labels_.clear_saved_locations();
+  parts_.labels.clear_saved_locations();
 }
 
 // One backward sweep over the lines. A sweep visits every line that follows a line feed (and the
 // first line); only EQU lines do anything there, so the first sweep notes them and later sweeps
 // visit only those.
 void assembly_run::run_sweep(std::uint32_t number) {
-  state_.pass_number = 3;
-  state_.another_sweep = false;
-  line_assembler_.set_sweep(number);
+  parts_.state.pass_number = 3;
+  parts_.state.another_sweep = false;
+  parts_.line_assembler.set_sweep(number);
   if (number > 1 || lines_end_with_carriage_return_and_line_feed()) {
     // When every line feed follows a carriage return, the lines that start after a line feed
     // are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
@@ -185,7 +182,7 @@ void assembly_run::run_sweep(std::uint32_t number) {
   }
   auto visit = [&](std::size_t start) {
     handle_line_at(start, 3);
-    if (line_assembler_.equ_line()) equ_lines_backward_.push_back(start);
+    if (parts_.line_assembler.equ_line()) equ_lines_backward_.push_back(start);
   };
   std::int64_t p = static_cast<std::int64_t>(reader_.size());
   while (p > 0) {
@@ -201,58 +198,58 @@ void assembly_run::run_sweep(std::uint32_t number) {
 }
 
 void assembly_run::run_pass_4() {
-  state_.pass_number = 4;
+  parts_.state.pass_number = 4;
   reader_.rewind();
   reader_.read_line(line_buffer_);
   // Only an empty file ends the final pass at once; a blank first line is listed as usual.
   if (line_buffer_.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
-  line_count_ = 0;
-  state_.location_counter = 0;
+  parts_.line_count = 0;
+  parts_.state.location_counter = 0;
   while (true) {
-    ++line_count_;
-    const auto record = line_assembler_.assemble_line_pass_4(line_buffer_);
-    if (!record.listing_written) write_listing_entry(record, line_assembler_.current_text());
-    if (state_.hex_address_toggle_pending) {
-      state_.hex_addresses = !state_.hex_addresses;
-      state_.hex_address_toggle_pending = false;
+    ++parts_.line_count;
+    const auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
+    if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
+    if (parts_.state.hex_address_toggle_pending) {
+      parts_.state.hex_addresses = !parts_.state.hex_addresses;
+      parts_.state.hex_address_toggle_pending = false;
     }
-    if (state_.cycle_counting && record.instruction != nullptr)
-      state_.cycle_total += state_.cycle_count(record.timing_text.c_str());
+    if (parts_.state.cycle_counting && record.instruction != nullptr)
+      parts_.state.cycle_total += parts_.state.cycle_count(record.timing_text.c_str());
     line_buffer_.clear();
     if (reader_.at_end_of_file()) break;
     reader_.read_line(line_buffer_);
   }
-  summary_.show_source_lines(decimal_(line_count_));
+  summary_.show_source_lines(decimal_(parts_.line_count));
 }
 
 void assembly_run::write_listing_entry(const source_file_line::source_line_data& record,
                                        const vecofchar& source_line) {
   if (record.has_code) {
-    if (state_.hex_addresses)
-      listing_.write_hex(record.line_address, 4).write_text("  ");
+    if (parts_.state.hex_addresses)
+      parts_.listing.write_hex(record.line_address, 4).write_text("  ");
     else
-      listing_.write_decimal(record.line_address, true);
-    listing_.write_code(record.code_bytes, record.leading_zero);
+      parts_.listing.write_decimal(record.line_address, true);
+    parts_.listing.write_code(record.code_bytes, record.leading_zero);
   } else {
-    listing_.write_text(no_code_field);
+    parts_.listing.write_text(no_code_field);
   }
-  listing_.write_char(' ');
-  if (state_.timing_column && record.instruction != nullptr) {
+  parts_.listing.write_char(' ');
+  if (parts_.state.timing_column && record.instruction != nullptr) {
     const std::string& timing = record.timing_text;
-    listing_.write_count(state_.cycle_count(timing.c_str()), 2);
+    parts_.listing.write_count(parts_.state.cycle_count(timing.c_str()), 2);
     if (timing.size() > 2) {
       const std::string_view rest = std::string_view(timing).substr(2);
       const std::size_t comma = rest.find(',');
-      listing_.write_text(rest.substr(0, comma + 1));
+      parts_.listing.write_text(rest.substr(0, comma + 1));
       const std::string_view second = rest.substr(comma + 1);
       // `second` runs to the end of the timing text, so its data is null-terminated.
-      listing_.write_count(state_.cycle_count(second.data()), 1);
+      parts_.listing.write_count(parts_.state.cycle_count(second.data()), 1);
       const std::size_t blank = second.find(' ');
-      if (blank != std::string_view::npos) listing_.write_text(second.substr(blank));
-      listing_.write_text(continuation);
+      if (blank != std::string_view::npos) parts_.listing.write_text(second.substr(blank));
+      parts_.listing.write_text(continuation);
     }
   } else {
-    listing_.write_text("  ");
+    parts_.listing.write_text("  ");
   }
-  listing_.write_char(' ').write_text(to_view(source_line)).write_char('\n');
+  parts_.listing.write_char(' ').write_text(to_view(source_line)).write_char('\n');
 }

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Assembly_state.h"
-#include "Error_handler.h"
 #include "Instruction_table.h"
-#include "Labels.h"
-#include "Listing_file.h"
-#include "Object_file.h"
+#include "Line_assembly_parts.h"
 #include "Source_file.h"
-#include "Source_file_line.h"
 #include "Summary_interface.h"
 
 // Seconds in the general number format ("0.05", "1.2", "0") followed by " seconds".
@@ -41,7 +36,7 @@ class assembly_run {
   void run_pass_2();
   void run_sweep(std::uint32_t number);
 
-  std::uint32_t error_count() const { return errors_.error_count(); }
+  std::uint32_t error_count() const { return parts_.errors.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
 
@@ -60,13 +55,7 @@ class assembly_run {
   summary_interface& summary_;
   source_file_reader reader_;
   vecofchar line_buffer_;
-  assembly_state state_;
-  object_file_handler_class object_file_;
-  listing_file_handler_class listing_;
-  std::uint32_t line_count_ = 0;
-  error_reporter errors_;
-  labels_handler::label_table labels_;
-  source_file_line::line_assembler line_assembler_;
+  line_assembly_parts parts_;
   // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
   // changes anything in those passes, so later visits skip the other lines.
   std::vector<std::size_t> equ_lines_forward_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Keyword_search.h"
+#include "Labels.h"
 #include "Source_file_line.h"
 
 namespace source_file_line {
@@ -22,10 +23,10 @@ constexpr std::array<std::string_view, 8> absolute_conditions = {"C", "M",  "NC"
 
 constexpr auto npos = std::string_view::npos;
 
+// The label alphabet, signs, "#" for hexadecimal, the comma and the parentheses.
 constexpr bool is_operand_character(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         (c >= 0x5B && c <= 0x60) || c == '+' || c == '-' || c == '#' || c == ',' || c == '(' ||
-         c == ')' || c == '$';
+  return labels_handler::label_alphabet[static_cast<unsigned char>(c)] || c == '+' || c == '-' ||
+         c == '#' || c == ',' || c == '(' || c == ')';
 }
 
 // Where an operand's parentheses and comma are, found in one look at each character: the first

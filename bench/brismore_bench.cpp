@@ -6,7 +6,6 @@
 //
 // DIR defaults to build/bench; a workload whose file is missing is left out.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,15 +17,11 @@
 #include <vector>
 
 #include "Assembly_run.h"
-#include "Assembly_state.h"
-#include "Error_handler.h"
 #include "Instruction_table.h"
-#include "Labels.h"
-#include "Listing_file.h"
-#include "Object_file.h"
+#include "Line_assembly_parts.h"
 #include "Source_file.h"
-#include "Source_file_line.h"
 #include "Summary_interface.h"
+#include "Temporary_files.h"
 
 namespace fs = std::filesystem;
 
@@ -56,16 +51,11 @@ const instruction_table::instruction_directory& directory() {
 // A scratch directory whose NAME.obj and NAME.lst lead to /dev/null, so that the final pass
 // can run line after line without filling the disk.
 struct null_outputs {
-  fs::path dir;
+  temporary_files::temporary_directory directory;
+  fs::path dir = directory.path();
   null_outputs() {
-    char pattern[] = "/tmp/brismore-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
     fs::create_symlink("/dev/null", dir / "bench.obj");
     fs::create_symlink("/dev/null", dir / "bench.lst");
-  }
-  ~null_outputs() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 };
 
@@ -74,14 +64,7 @@ struct run_parts {
   keeping_summary summary;
   source_file_reader reader;
   vecofchar line_buffer;
-  assembly_state state;
-  object_file_handler_class object_file{summary};
-  listing_file_handler_class listing;
-  std::uint32_t line_count = 0;
-  error_reporter errors{object_file, listing, summary, line_count};
-  labels_handler::label_table labels{errors};
-  source_file_line::line_assembler line_assembler{
-      {directory(), state, labels, errors, object_file, listing, summary}};
+  line_assembly_parts lines{directory(), summary};
 
   explicit run_parts(const fs::path& source) {
     reader.open_source_file(source.filename().string(), source.parent_path().string());
@@ -169,16 +152,13 @@ void bm_sweep(benchmark::State& state, fs::path source) {
 
 // A whole run in process: read, four passes, object file and listing written.
 void bm_run(benchmark::State& state, fs::path source) {
-  const fs::path out =
-      fs::temp_directory_path() / ("brismore-bench-run-" + std::to_string(::getpid()));
-  fs::create_directories(out);
+  const temporary_files::temporary_directory out;
   for (auto _ : state) {
     keeping_summary summary;
     assembly_run run(directory(), summary);
-    run.assemble(source.filename().string(), source.parent_path().string(), out.string());
+    run.assemble(source.filename().string(), source.parent_path().string(), out.path());
     benchmark::DoNotOptimize(run.error_count());
   }
-  if (fs::exists(out)) fs::remove_all(out);
   set_rates(state, line_count(source), fs::file_size(source));
 }
 
@@ -236,26 +216,26 @@ void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
   run_parts parts(source);
   for (std::string_view line : prelude) {
     parts.line_buffer.assign(line.begin(), line.end());
-    parts.line_assembler.assemble_line_pass_1(parts.line_buffer);
+    parts.lines.line_assembler.assemble_line_pass_1(parts.line_buffer);
     parts.line_buffer.clear();
   }
   if (pass == 4) {
-    parts.object_file.create(outputs.string(), "bench.asm");
-    parts.listing.create(outputs.string(), "bench.asm");
+    parts.lines.object_file.create(outputs.string(), "bench.asm");
+    parts.lines.listing.create(outputs.string(), "bench.asm");
   }
   const vecofchar line(text.begin(), text.end());
   // Every iteration assembles at the same address, so relative jumps stay in range.
-  const std::uint16_t address = parts.state.location_counter;
+  const std::uint16_t address = parts.lines.state.location_counter;
   for (auto _ : state) {
-    parts.state.location_counter = address;
+    parts.lines.state.location_counter = address;
     parts.line_buffer = line;
     if (pass == 4) {
-      benchmark::DoNotOptimize(parts.line_assembler.assemble_line_pass_4(parts.line_buffer));
+      benchmark::DoNotOptimize(parts.lines.line_assembler.assemble_line_pass_4(parts.line_buffer));
     } else {
-      parts.line_assembler.assemble_line(parts.line_buffer, pass);
+      parts.lines.line_assembler.assemble_line(parts.line_buffer, pass);
     }
   }
-  if (parts.errors.error_count() != 0) state.SkipWithError("the line reported errors");
+  if (parts.lines.errors.error_count() != 0) state.SkipWithError("the line reported errors");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

@@ -4,16 +4,14 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "Temporary_files.h"
 
 namespace fuzz_support {
 
@@ -26,39 +24,12 @@ inline void check(bool condition, const char* what) {
   if (!condition) fail(what);
 }
 
-// A directory under the system's temporary directory for the whole process; removed at exit.
-class scratch_directory {
- public:
-  scratch_directory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brismore-fuzz-XXXXXX").string();
-    check(::mkdtemp(pattern.data()) != nullptr, "scratch directory");
-    path_ = pattern;
-  }
-  ~scratch_directory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_directory(const scratch_directory&) = delete;
-  scratch_directory& operator=(const scratch_directory&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// A directory under the system's temporary directory; a harness keeps one for the whole process.
+using scratch_directory = temporary_files::temporary_directory;
+using temporary_files::read_file;
 
 inline void write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  check(static_cast<bool>(out.flush()), "source file written");
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  check(temporary_files::write_file(path, bytes), "source file written");
 }
 
 inline bool exists(const std::string& path) {

@@ -13,16 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Assembly_state.h"
-#include "Error_handler.h"
 #include "Fuzz_support.h"
 #include "Instruction_table.h"
-#include "Labels.h"
-#include "Listing_file.h"
-#include "Object_file.h"
+#include "Line_assembly_parts.h"
 #include "Shared_types.h"
-#include "Source_file_line.h"
-#include "Summary_interface.h"
 
 using namespace fuzz_support;
 
@@ -34,14 +28,7 @@ constexpr std::size_t longest_line = 286;
 // The objects of one run, wired together as the run wires them.
 struct run_objects {
   null_summary summary;
-  assembly_state state;
-  object_file_handler_class object_file{summary};
-  listing_file_handler_class listing;
-  std::uint32_t line_count = 0;
-  error_reporter errors{object_file, listing, summary, line_count};
-  labels_handler::label_table labels{errors};
-  source_file_line::line_assembler line_assembler{{instruction_table::shared_directory(), state,
-                                                   labels, errors, object_file, listing, summary}};
+  line_assembly_parts parts{instruction_table::shared_directory(), summary};
 };
 
 std::vector<vecofchar> lines_of(std::string_view input) {
@@ -63,67 +50,67 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const scratch_directory directory;
   const auto lines = lines_of({reinterpret_cast<const char*>(data), size});
   run_objects run;
-  auto& assembler = run.line_assembler;
+  auto& assembler = run.parts.line_assembler;
   vecofchar buffer;
   auto give = [&](std::size_t i) { buffer.assign(lines[i].begin(), lines[i].end()); };
 
   std::vector<std::uint16_t> addresses(lines.size() + 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    addresses[i] = run.state.location_counter;
+    addresses[i] = run.parts.state.location_counter;
     give(i);
     assembler.assemble_line_pass_1(buffer);
   }
-  addresses[lines.size()] = run.state.location_counter;
+  addresses[lines.size()] = run.parts.state.location_counter;
 
-  run.state.pass_number = 2;
-  if (!run.labels.no_labels())
+  run.parts.state.pass_number = 2;
+  if (!run.parts.labels.no_labels())
     for (std::size_t i = 0; i < lines.size(); ++i) {
       give(i);
       assembler.assemble_line(buffer, 2);
     }
 
-  run.state.pass_number = 3;
+  run.parts.state.pass_number = 3;
   const std::uint64_t sweep_limit = std::uint64_t{assembler.equ_line_count()} + 1;
-  for (std::uint32_t sweep = 1; run.state.another_sweep; ++sweep) {
+  for (std::uint32_t sweep = 1; run.parts.state.another_sweep; ++sweep) {
     if (sweep > sweep_limit) {
       assembler.set_unsettled(true);
       break;
     }
-    run.state.another_sweep = false;
+    run.parts.state.another_sweep = false;
     assembler.set_sweep(sweep);
     for (std::size_t i = lines.size(); i-- > 0;) {
       give(i);
       assembler.assemble_line_pass_3(buffer);
     }
   }
-  run.labels.clear_saved_locations();
+  run.parts.labels.clear_saved_locations();
 
-  run.object_file.create(directory.path(), "LINES.asm");
-  run.listing.create(directory.path(), "LINES.asm");
-  run.state.pass_number = 4;
-  run.state.location_counter = 0;
+  run.parts.object_file.create(directory.path(), "LINES.asm");
+  run.parts.listing.create(directory.path(), "LINES.asm");
+  run.parts.state.pass_number = 4;
+  run.parts.state.location_counter = 0;
   bool addresses_agree = true;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    ++run.line_count;
-    const std::uint16_t before = run.state.location_counter;
-    const std::uint32_t bytes_before = run.object_file.byte_total();
+    ++run.parts.line_count;
+    const std::uint16_t before = run.parts.state.location_counter;
+    const std::uint32_t bytes_before = run.parts.object_file.byte_total();
     give(i);
     const auto record = assembler.assemble_line_pass_4(buffer);
-    const std::uint32_t emitted = run.object_file.byte_total() - bytes_before;
+    const std::uint32_t emitted = run.parts.object_file.byte_total() - bytes_before;
     addresses_agree = addresses_agree && before == addresses[i];
     check(record.line_address == before, "the record's address is the line's address");
     check(emitted <= 4 && record.has_code == (emitted != 0), "at most four bytes, and has_code");
     if (emitted != 0)
-      check(static_cast<std::uint16_t>(before + emitted) == run.state.location_counter,
+      check(static_cast<std::uint16_t>(before + emitted) == run.parts.state.location_counter,
             "the location counter advances by the bytes emitted");
     if (emitted < 4)
       check(record.code_bytes >> (8 * emitted) == 0, "code bytes fit the bytes emitted");
     check(!record.instruction || !record.timing_text.empty(), "an instruction has a timing text");
   }
-  addresses_agree = addresses_agree && run.state.location_counter == addresses[lines.size()];
-  check(addresses_agree || run.errors.error_count() != 0,
+  addresses_agree = addresses_agree && run.parts.state.location_counter == addresses[lines.size()];
+  check(addresses_agree || run.parts.errors.error_count() != 0,
         "without errors, every line has the same address in pass 1 and pass 4");
-  run.object_file.finish();
-  run.listing.close();
+  run.parts.object_file.finish();
+  run.parts.listing.close();
   return 0;
 }

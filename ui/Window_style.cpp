@@ -30,6 +30,17 @@ QStringList families(face family) {
   return {"Arial", "Liberation Sans", "DejaVu Sans", "sans-serif"};
 }
 
+// A captioned control owned by `parent` (Qt deletes it with its parent).
+template <class Control>
+Control* captioned(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                   const QFont& font) {
+  auto* result = new Control(text, parent);
+  result->setObjectName(name);
+  result->setGeometry(geometry);
+  result->setFont(font);
+  return result;
+}
+
 }  // namespace
 
 QFont font(face family, int pixel_height, bool bold, bool underline) {
@@ -77,20 +88,12 @@ void set_entry_colour(QWidget& widget, const QColor& colour, const QColor& disab
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
               const QFont& font) {
-  auto* result = new QLabel(text, parent);
-  result->setObjectName(name);
-  result->setGeometry(geometry);
-  result->setFont(font);
-  return result;
+  return captioned<QLabel>(parent, name, text, geometry, font);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                     const QFont& font) {
-  auto* result = new QPushButton(text, parent);
-  result->setObjectName(name);
-  result->setGeometry(geometry);
-  result->setFont(font);
-  return result;
+  return captioned<QPushButton>(parent, name, text, geometry, font);
 }
 
 QLabel* banner(QWidget* window, const char* name, int height, int pixel_height) {

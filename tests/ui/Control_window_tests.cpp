@@ -68,11 +68,10 @@ class Control_window_tests : public QObject {
     QFETCH(QStringList, shown);
     QFETCH(QString, output);
     QFETCH(QString, focus);
-    settings_directory settings;
-    directories dirs;
-    QVERIFY(write_file(dirs.source + "/prog.asm", ""));
-    settings.remember(dirs.source, dirs.output);
-    program p;
+    program_with_source r;
+    QVERIFY(r.prepared);
+    const directories& dirs = r.dirs;
+    program& p = r.p;
     if (!buttons.startsWith("-")) QVERIFY(p.accept_file("prog.asm"));
     for (const QString& button : buttons)
       if (button != "-") p.click(button.toLatin1().constData());
@@ -92,11 +91,10 @@ class Control_window_tests : public QObject {
   }
 
   void useTheSourceFileDirectoryMovesTheStep2Lists() {
-    settings_directory settings;
-    directories dirs;
-    QVERIFY(write_file(dirs.source + "/prog.asm", ""));
-    settings.remember(dirs.source, dirs.output);
-    program p;
+    program_with_source r;
+    QVERIFY(r.prepared);
+    const directories& dirs = r.dirs;
+    program& p = r.p;
     QVERIFY(p.accept_file("prog.asm"));
     p.click("Quick_button");
     QCOMPARE(p.list_directory("Step2_directory_list"), dirs.source);
@@ -121,11 +119,10 @@ class Control_window_tests : public QObject {
     QFETCH(int, key);
     QFETCH(bool, selected);
     QFETCH(bool, accepted);
-    settings_directory settings;
-    directories dirs;
-    QVERIFY(write_file(dirs.source + "/prog.asm", ""));
-    settings.remember(dirs.source, dirs.output);
-    program p;
+    program_with_source r;
+    QVERIFY(r.prepared);
+    const directories& dirs = r.dirs;
+    program& p = r.p;
     if (selected) QVERIFY(p.select_file("prog.asm"));
     auto* list = p.control<file_list>("Step1_file_list");
     if (key == 0) {

@@ -30,26 +30,6 @@ const QByteArray faulty_source =
     "              LD   Q,A\r\n"
     "              RET";
 
-// A program with `source` as sources/prog.asm and output/ as the remembered output directory.
-struct ready_to_assemble {
-  explicit ready_to_assemble(const QByteArray& source)
-      : prepared(write_file(dirs.source + "/prog.asm", source) && remember()) {}
-  bool remember() {
-    settings.remember(dirs.source, dirs.output);
-    return true;
-  }
-  // Steps 1 and 2 as a user goes through them.
-  bool reach_step_3() {
-    if (!prepared || !p.instruction_set_loaded() || !p.accept_file("prog.asm")) return false;
-    p.click("Accept_button");
-    return p.control_window().step() == 3;
-  }
-  settings_directory settings;
-  directories dirs;
-  bool prepared;
-  program p;
-};
-
 }  // namespace
 
 class Run_tests : public QObject {
@@ -77,7 +57,7 @@ class Run_tests : public QObject {
     QFETCH(QStringList, figures);
     QFETCH(QByteArray, object);
     QFETCH(QByteArray, verdict);
-    ready_to_assemble r(source);
+    program_with_source r(source);
     QVERIFY(r.reach_step_3());
     r.p.click("Assemble_button");
 
@@ -135,7 +115,7 @@ class Run_tests : public QObject {
     QFETCH(bool, source_vanishes);
     QFETCH(QString, message);
     QFETCH(QByteArray, object);
-    ready_to_assemble r(good_source);
+    program_with_source r(good_source);
     QVERIFY(r.reach_step_3());
     if (source_vanishes)
       QVERIFY(QFile::remove(r.dirs.source + "/prog.asm"));
@@ -166,7 +146,7 @@ class Run_tests : public QObject {
 
   void aDriveWithoutADiskReturnsToTheControlWindow() {
     QFETCH(int, step);
-    ready_to_assemble r(good_source);
+    program_with_source r(good_source);
     QVERIFY(r.p.instruction_set_loaded());
     if (step == 2) QVERIFY(r.p.accept_file("prog.asm"));
     auto* drives = r.p.control<drive_list>(step == 1 ? "Step1_drive_list" : "Step2_drive_list");

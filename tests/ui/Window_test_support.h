@@ -159,6 +159,30 @@ class program {
   std::unique_ptr<program_windows> windows_;
 };
 
+// The program started with `source` as sources/prog.asm and the source and output directories
+// remembered, as a user finds it after an earlier run.
+struct program_with_source {
+  explicit program_with_source(const QByteArray& source = {}) : prepared(prepare(source)) {}
+  // Steps 1 and 2 as a user goes through them.
+  bool reach_step_3() {
+    if (!prepared || !p.instruction_set_loaded() || !p.accept_file("prog.asm")) return false;
+    p.click("Accept_button");
+    return p.control_window().step() == 3;
+  }
+
+  settings_directory settings;
+  directories dirs;
+  bool prepared;  // the source written and the directories remembered before the program starts
+  program p;
+
+ private:
+  bool prepare(const QByteArray& source) {
+    if (!write_file(dirs.source + "/prog.asm", source)) return false;
+    settings.remember(dirs.source, dirs.output);
+    return true;
+  }
+};
+
 }  // namespace ui_test
 
 // A test program whose application is the program's own, so that exceptions from handlers take

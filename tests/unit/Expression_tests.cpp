@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Source_file_line.h"
+#include "Line_assembly_parts.h"
 #include "test_support.h"
 
 namespace {
@@ -37,14 +37,9 @@ class ExpressionTest : public ::testing::Test {
   }
 
   test_support::recording_summary summary;
-  assembly_state state;
-  object_file_handler_class object_file{summary};
-  listing_file_handler_class listing;
-  std::uint32_t line_number = 1;
-  error_reporter errors{object_file, listing, summary, line_number};
-  labels_handler::label_table labels{errors};
-  source_file_line::line_assembler assembler{{instruction_table::shared_directory(), state, labels,
-                                              errors, object_file, listing, summary}};
+  line_assembly_parts parts{instruction_table::shared_directory(), summary};
+  assembly_state& state = parts.state;
+  source_file_line::line_assembler& assembler = parts.line_assembler;
 };
 
 struct expression_case {

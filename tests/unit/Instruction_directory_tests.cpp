@@ -11,11 +11,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Error_catalogue.h"
 #include "Instruction.h"
 #include "Instruction_table.h"
+#include "test_support.h"
 
 namespace {
 
@@ -322,15 +324,8 @@ TEST(InstructionDirectory, FindsAMnemonicByItsExactCharactersInItsGroup) {
 // differ in one byte, or only in length, must stay apart, and longer texts are simply absent.
 TEST(ShortTextIndex, TextsDifferingInOneByteOrInLengthStayApart) {
   std::vector<std::string> texts{""};
-  for (std::size_t length = 1; length <= short_text_index<int>::longest; ++length) {
-    const std::string base(length, 'A');
-    texts.push_back(base);
-    for (std::size_t position = 0; position < length; ++position) {
-      std::string other = base;
-      other[position] = 'B';
-      texts.push_back(other);
-    }
-  }
+  for (auto& text : test_support::texts_one_byte_apart(short_text_index<int>::longest))
+    texts.push_back(std::move(text));
   short_text_index<int> index;
   index.size_for(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) index.insert(texts[i], static_cast<int>(i));

@@ -82,16 +82,7 @@ TEST_F(LabelTable, SavedLocations) {
 // at any position, or only in length, must stay apart.
 TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
   name_table<int> table;
-  std::vector<std::string> names;
-  for (std::size_t length = 1; length <= 24; ++length) {
-    const std::string base(length, 'A');
-    names.push_back(base);
-    for (std::size_t position = 0; position < length; ++position) {
-      std::string other = base;
-      other[position] = 'B';
-      names.push_back(other);
-    }
-  }
+  const std::vector<std::string> names = test_support::texts_one_byte_apart(24);
   for (std::size_t i = 0; i < names.size(); ++i) table.insert(names[i], static_cast<int>(i));
   ASSERT_EQ(table.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -16,40 +16,31 @@
 #include "Error_catalogue.h"
 #include "Instruction_table.h"
 #include "Summary_interface.h"
+#include "Temporary_files.h"
 
 namespace test_support {
 
-// A fresh directory under the system's temporary directory, removed with the object.
-class temporary_directory {
- public:
-  temporary_directory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brismore-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~temporary_directory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  temporary_directory(const temporary_directory&) = delete;
-  temporary_directory& operator=(const temporary_directory&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using temporary_files::read_file;
+using temporary_files::temporary_directory;
 
 inline void write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  temporary_files::write_file(path, bytes);
 }
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+// For every length from 1 to `longest`: a run of 'A's, and each text that has a 'B' in one place
+// of it. Tables that compare texts a word at a time must keep all of them apart.
+inline std::vector<std::string> texts_one_byte_apart(std::size_t longest) {
+  std::vector<std::string> texts;
+  for (std::size_t length = 1; length <= longest; ++length) {
+    const std::string base(length, 'A');
+    texts.push_back(base);
+    for (std::size_t position = 0; position < length; ++position) {
+      std::string other = base;
+      other[position] = 'B';
+      texts.push_back(other);
+    }
+  }
+  return texts;
 }
 
 inline bool file_exists(const std::string& path) {
