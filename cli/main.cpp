@@ -60,7 +60,10 @@ class console_summary : public summary_interface {
   void show_data_bytes(std::string_view text) override { data_bytes_.assign(text); }
   void show_object_file_produced() override { object_file_produced_ = "Yes"; }
   void show_time(std::string_view text) override { time_ = text; }
+  // The catalogue text begins with its code, which the prefix already shows.
   void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
+    const std::size_t blank = text.find(' ');
+    if (blank != std::string_view::npos) text.remove_prefix(blank + 1);
     std::fprintf(stderr, "%s:%u: error %u: %.*s\n", source_.c_str(), line, code,
                  static_cast<int>(text.size()), text.data());
   }
