@@ -175,7 +175,7 @@ std::string timing(operand_position position) {
 }
 
 library_locations library_locations::standard() {
-  return {"libstdc++.so.6",
+  return {"libc.so.6",
           {executable_directory() + "Brismoretab.so",
            std::string(BRISMORE_LIBRARY_DIRECTORY) + "/Brismoretab.so"}};
 }

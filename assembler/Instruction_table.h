@@ -90,7 +90,8 @@ struct library_locations {
   std::string runtime_library;
   std::vector<std::string> instruction_library_paths;
 
-  // The runtime "libstdc++.so.6"; Brismoretab.so beside the running program, then in the
+  // The runtime is the C library "libc.so.6", the one shared library Brismoretab.so depends on
+  // (the C++ runtime is linked into it); Brismoretab.so beside the running program, then in the
   // installed library directory.
   static library_locations standard();
 };

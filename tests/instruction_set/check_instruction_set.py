@@ -9,7 +9,9 @@ CHECK is one of:
   timings  every element's T-states equal those of the opcode table (z80-opcode-table.json,
            MIT licence, see z80-opcode-table.LICENSE.txt), the element matched to its entry by
            bytes and mnemonic; two-value timings must give the table's two counts;
-  exports  the library defines exactly one dynamic symbol, Get_next_derived_instruction.
+  exports  the library defines exactly one dynamic symbol, Get_next_derived_instruction;
+  runtime  BRISMORE and the library need no shared library but the C library's own (the C++
+           runtime is linked into them).
 
 The elements come from `BRISMORE --instructions`, which walks the library as the programs do.
 """
@@ -209,12 +211,27 @@ def check_exports(library):
         fail(f"{library} defines {defined}, expected only the text symbol Get_next_derived_instruction")
 
 
+# The shared libraries that come with the C library itself.
+C_LIBRARY = re.compile(r"(libc|libm|ld-linux-x86-64|ld-linux-aarch64)\.so\.[0-9]+")
+
+
+def check_runtime(programs):
+    for program in programs:
+        dynamic = subprocess.run(["readelf", "-d", program], check=True,
+                                 capture_output=True, text=True).stdout
+        for needed in re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic):
+            if not C_LIBRARY.fullmatch(needed):
+                fail(f"{program} needs {needed}")
+
+
 def main(arguments):
-    if len(arguments) != 4 or arguments[0] not in ("z80dasm", "timings", "exports"):
+    if len(arguments) != 4 or arguments[0] not in ("z80dasm", "timings", "exports", "runtime"):
         sys.exit(__doc__)
     check, brismore, library, table_path = arguments
     if check == "exports":
         check_exports(library)
+    elif check == "runtime":
+        check_runtime([brismore, library])
     else:
         elements = read_elements(brismore)
         if check == "z80dasm":

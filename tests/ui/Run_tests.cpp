@@ -181,10 +181,10 @@ class Run_tests : public QObject {
   void aMissingLibraryIsReportedAtStartUp_data() {
     QTest::addColumn<QString>("runtime");
     QTest::addColumn<QString>("message");
-    QTest::newRow("31: no Brismoretab.so") << "libstdc++.so.6"
+    QTest::newRow("31: no Brismoretab.so") << "libc.so.6"
                                            << "31 Brismoretab.so could not be loaded.";
     QTest::newRow("32: no runtime") << "libbrismore-no-such-runtime.so.6"
-                                    << "32 libstdc++.so.6 could not be loaded.";
+                                    << "32 libc.so.6 could not be loaded.";
   }
 
   void aMissingLibraryIsReportedAtStartUp() {

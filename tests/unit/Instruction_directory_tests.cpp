@@ -83,24 +83,21 @@ TEST(InstructionLoader, ReportsAMissingRuntimeOrLibraryWithItsOwnError) {
   const std::string missing = bin_directory + "/no-such-directory/Brismoretab.so";
   const std::vector<failure_case> cases{
       {"runtime missing, library present",
-       {"libstdc++-missing.so.6", {library_path}},
+       {"libc-missing.so.6", {library_path}},
        32,
-       "32 libstdc++.so.6 could not be loaded"},
+       "32 libc.so.6 could not be loaded"},
       {"runtime and library missing",
-       {"libstdc++-missing.so.6", {missing}},
+       {"libc-missing.so.6", {missing}},
        32,
-       "32 libstdc++.so.6 could not be loaded"},
-      {"library missing",
-       {"libstdc++.so.6", {missing}},
-       31,
-       "31 Brismoretab.so could not be loaded"},
-      {"no library paths", {"libstdc++.so.6", {}}, 31, "31 Brismoretab.so could not be loaded"},
+       "32 libc.so.6 could not be loaded"},
+      {"library missing", {"libc.so.6", {missing}}, 31, "31 Brismoretab.so could not be loaded"},
+      {"no library paths", {"libc.so.6", {}}, 31, "31 Brismoretab.so could not be loaded"},
       {"library only in the working directory",
-       {"libstdc++.so.6", {"./Brismoretab.so"}},
+       {"libc.so.6", {"./Brismoretab.so"}},
        31,
        "31 Brismoretab.so could not be loaded"},
       {"library without the export",
-       {"libstdc++.so.6", {BRISMORE_MODULE_WITHOUT_EXPORT}},
+       {"libc.so.6", {BRISMORE_MODULE_WITHOUT_EXPORT}},
        31,
        "31 Brismoretab.so could not be loaded"},
   };
@@ -121,7 +118,7 @@ TEST(InstructionLoader, ReportsAMissingRuntimeOrLibraryWithItsOwnError) {
 TEST(InstructionLoader, LoadsTwiceInOneProcessAndReleasesTheLibraryEachTime) {
   // The first path fails, so the second one is where the library is found.
   const library_locations locations{
-      "libstdc++.so.6", {bin_directory + "/no-such-directory/Brismoretab.so", library_path}};
+      "libc.so.6", {bin_directory + "/no-such-directory/Brismoretab.so", library_path}};
   for (int load = 1; load <= 2; ++load) {
     SCOPED_TRACE("load " + std::to_string(load));
     const instruction_directory directory = instruction_table::load_instruction_set(locations);
