@@ -74,11 +74,6 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   parts_.listing.create(output_directory, source_file_name);
   listing_path_ = parts_.listing.path();
   run_pass_4();
-  if (reader_.changed_since_read()) {
-    // Nothing made from a file that changed under the passes may be left behind.
-    parts_.object_file.abandon();
-    throw fatal_error(error_code::source_changed);
-  }
   reader_.close_source_file();
   parts_.object_file.finish();
   parts_.listing.write_text("\nNumber of errors = ")

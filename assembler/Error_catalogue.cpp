@@ -44,8 +44,8 @@ constexpr std::array<std::string_view, 36> reported_texts = {
     "",
 };
 
-constexpr std::array<std::string_view, 37> fatal_texts = [] {
-  std::array<std::string_view, 37> texts{};
+constexpr std::array<std::string_view, 36> fatal_texts = [] {
+  std::array<std::string_view, 36> texts{};
   texts[25] = "25 The object file could not be created";
   texts[26] = "26 The source file could not be opened";
   texts[28] = "28 The listing file could not be created";
@@ -54,7 +54,6 @@ constexpr std::array<std::string_view, 37> fatal_texts = [] {
   texts[32] = "32 libc.so.6 could not be loaded";
   texts[34] = "34 The object file could not be written";
   texts[35] = "35 The listing file could not be written";
-  texts[36] = "36 The source file changed while it was being assembled";
   return texts;
 }();
 

@@ -33,5 +33,4 @@ inline constexpr unsigned runtime_not_loaded = 32;
 inline constexpr unsigned label_does_not_settle = 33;
 inline constexpr unsigned object_file_not_written = 34;
 inline constexpr unsigned listing_file_not_written = 35;
-inline constexpr unsigned source_changed = 36;
 }  // namespace error_code

@@ -21,9 +21,6 @@ class source_file_reader {
   // fatal_error 29 on a carriage return followed by anything but a line feed.
   void read_line(vecofchar& line_buffer);
 
-  // Whether the file was changed or cut short while the passes read it.
-  bool changed_since_read() const { return content_.changed_since_read(); }
-
   bool at_end_of_file() const { return end_of_file_; }
   void rewind() { seek(0); }
   void seek(std::size_t position) {

@@ -174,29 +174,37 @@ TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
   EXPECT_TRUE(std::filesystem::is_directory(directory.file("P.lst")));
 }
 
-// A summary that, at the end of the final pass, lets another program append to the source.
+// A summary that, when the run reports an error, lets another program write over the source's
+// last line in place: DI becomes EI, same size.
 class summary_that_edits_the_source : public test_support::recording_summary {
  public:
   explicit summary_that_edits_the_source(std::string path) : path_(std::move(path)) {}
-  void show_source_lines(std::string_view text) override {
-    recording_summary::show_source_lines(text);
-    std::ofstream(path_, std::ios::app) << "              NOP\r\n";
+  void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
+    recording_summary::line_error(line, code, text);
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-4, std::ios::end);
+    file << "E";
   }
 
  private:
   std::string path_;
 };
 
-TEST(Run, SourceChangedDuringTheRunIsFatal36AndLeavesNoOutput) {
+// The run assembles the source as it was read: a change made meanwhile reaches no output.
+TEST(Run, SourceChangedDuringTheRunIsAssembledAsItWasRead) {
   test_support::temporary_directory directory;
-  test_support::write_file(directory.file("P.asm"), line("", "NOP"));
-  summary_that_edits_the_source summary(directory.file("P.asm"));
+  const std::string path = directory.file("P.asm");
+  test_support::write_file(path, line("", "JP", "NOWHERE") + line("", "DI"));
+  summary_that_edits_the_source summary(path);
   assembly_run run(instruction_table::shared_directory(), summary);
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
-  EXPECT_EQ(fatal, 36u);
-  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
-  EXPECT_FALSE(test_support::file_exists(directory.file("P.lst")));
+  EXPECT_EQ(fatal, 0u);
+  ASSERT_EQ(test_support::read_file(path), line("", "JP", "NOWHERE") + line("", "EI"));
+  const std::string listing = test_support::read_file(directory.file("P.lst"));
+  EXPECT_NE(listing.find("F3"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("FB"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("EI"), std::string::npos) << listing;
 }
 
 TEST(Run, LoneCarriageReturnStopsTheRunBeforeAnyOutputExists) {

@@ -128,16 +128,17 @@ TEST(Reader, SourceThatCannotBeReadIsFatal26) {
   EXPECT_EQ(code_of("FIFO.asm"), 26u);  // refused, never waited on
 }
 
-// The source is mapped, not copied, so a change made by another program while the passes read
-// it must end the run; one that cuts the file short must not crash it.
-TEST(Reader, SourceChangedOrCutShortWhileReadIsNoticed) {
+// The reader works on its own copy: a change another program makes to the file after it was
+// read (appended, cut short) is not seen by the passes.
+TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
   const std::string lines = [] {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += "              NOP\r\n";  // several pages
     return text;
   }();
-  enum class change { none, appended, touched, cut_short };
-  for (const change what : {change::none, change::appended, change::touched, change::cut_short}) {
+  enum class change { appended, cut_short };
+  for (const change what : {change::appended, change::cut_short}) {
+    SCOPED_TRACE(static_cast<int>(what));
     temporary_directory directory;
     const std::string path = directory.file("S.asm");
     write_file(path, lines);
@@ -145,10 +146,7 @@ TEST(Reader, SourceChangedOrCutShortWhileReadIsNoticed) {
     reader.open_source_file("S.asm", directory.path());
     if (what == change::appended) {
       std::ofstream(path, std::ios::app) << "X";
-    } else if (what == change::touched) {
-      const timespec times[2] = {{1, 0}, {1, 0}};  // same bytes, another modification time
-      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    } else if (what == change::cut_short) {
+    } else {
       ASSERT_EQ(::truncate(path.c_str(), 0), 0);
     }
     vecofchar buffer;
@@ -156,20 +154,22 @@ TEST(Reader, SourceChangedOrCutShortWhileReadIsNoticed) {
     do {
       reader.read_line(buffer);
       ++line_count;
+      EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "              NOP");
       buffer.clear();
-    } while (!reader.at_end_of_file());
-    // A file cut short reads as blank bytes from then on: one long line.
-    EXPECT_EQ(line_count, what == change::cut_short ? 1u : 1001u);
-    EXPECT_EQ(reader.changed_since_read(), what != change::none) << static_cast<int>(what);
+    } while (!reader.at_end_of_file() && line_count < 1000);
+    EXPECT_EQ(line_count, 1000u);
+    reader.read_line(buffer);
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_TRUE(reader.at_end_of_file());
   }
 }
 
-// Files whose size the system does not report (as in /proc) are read, not mapped.
+// Files whose size the system does not report (as in /proc) are read to their end.
 TEST(Reader, FileWithoutAKnownSizeIsReadWhole) {
   source_buffer buffer;
   ASSERT_TRUE(buffer.read_regular_file("/proc/self/status"));
   EXPECT_NE(buffer.view().find("Name:"), std::string_view::npos);
-  EXPECT_FALSE(buffer.changed_since_read());
+  EXPECT_NE(buffer.view().find("VmRSS:"), std::string_view::npos);
 }
 
 TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {
