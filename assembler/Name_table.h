@@ -113,7 +113,7 @@ class name_table {
     const std::uint32_t tag = h & ~mask();
     std::uint32_t slot = h & mask();
     for (std::uint32_t entry; (entry = slots_[slot]) != 0; slot = (slot + 1) & mask())
-      if ((entry & ~mask()) == tag && same_text(name_of(record_of(entry)), name)) break;
+      if ((entry & ~mask()) == tag && name_of(record_of(entry)) == name) break;
     return slot;
   }
 
