@@ -1,5 +1,5 @@
-// Short texts (names, operand patterns) read as one machine word, without reading a byte outside
-// them, for the hash tables.
+// Short texts (mnemonics, operand patterns) read as one machine word, without reading a byte
+// outside them, for the instruction directory's index.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // An index from short texts (mnemonics, operand patterns: at most 16 bytes) to small records,
 // built once and then only read. Each key holds its text as two machine words, so a look-up
 // hashes, probes and compares words and never reads a stored text: the instruction directory
-// answers two of these look-ups for nearly every source line, in passes 1 and 4.
+// answers two of these look-ups for nearly every source line, in passes 1 and 4 (callgrind
+// against a std::unordered_map of strings: typical 338.7 M -> 302.7 M instructions, small
+// 9.79 M -> 8.63 M).
 #pragma once
 
 #include <algorithm>

@@ -78,8 +78,7 @@ TEST_F(LabelTable, SavedLocations) {
   EXPECT_EQ(table.saved_location("X"), 0);
 }
 
-// The table hashes and compares names several bytes at a time: names that differ in one byte
-// at any position, or only in length, must stay apart.
+// Names that differ in one byte at any position, or only in length, must stay apart.
 TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
   name_table<int> table;
   const std::vector<std::string> names = test_support::texts_one_byte_apart(24);
