@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -179,17 +178,8 @@ class line_assembler {
     return {line.text.data() + first, last - first};
   }
   // The first position from `first` on, before `last`, that does not hold a blank (or `last`).
-  // Eight columns at a time: the label and mnemonic fields are mostly blank.
   std::size_t skip_blanks(std::size_t first, std::size_t last) const {
-    constexpr std::uint64_t eight_blanks = 0x2020202020202020u;
-    const char* text = line.text.data();
-    while (first + 8 <= last) {
-      std::uint64_t word;
-      std::memcpy(&word, text + first, 8);
-      if (word != eight_blanks) break;
-      first += 8;
-    }
-    while (first < last && text[first] == ' ') ++first;
+    while (first < last && line.text[first] == ' ') ++first;
     return first;
   }
 
