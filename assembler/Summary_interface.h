@@ -2,6 +2,7 @@
 // each reported error with its line (for editors and build tools).
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -36,28 +37,13 @@ class null_summary : public summary_interface {
 };
 
 // Decimal text of a count without allocating; valid until the next call on the same buffer.
-// Counters mostly grow by a few at a time (lines, instructions, data bytes), so the previous
-// text is then updated in place.
 class decimal_text {
  public:
   std::string_view operator()(std::uint64_t value) {
-    if (length_ != 0 && value == value_) return {buffer_, length_};
-    if (length_ == 0 || value < value_ || value - value_ > 9) return format(value);
-    auto carry = static_cast<unsigned>(value - value_);
-    value_ = value;
-    for (std::size_t i = length_; carry != 0 && i > 0; --i) {
-      const unsigned digit = static_cast<unsigned>(buffer_[i - 1] - '0') + carry;
-      buffer_[i - 1] = static_cast<char>('0' + digit % 10);
-      carry = digit / 10;
-    }
-    if (carry != 0) return format(value);
-    return {buffer_, length_};
+    const char* end = std::to_chars(buffer_, buffer_ + sizeof buffer_, value).ptr;
+    return {buffer_, static_cast<std::size_t>(end - buffer_)};
   }
 
  private:
-  std::string_view format(std::uint64_t value);
-
   char buffer_[24];
-  std::size_t length_ = 0;
-  std::uint64_t value_ = 0;
 };

@@ -1,4 +1,4 @@
-// The decimal texts of the summary's counts, which are updated in place as the counts grow.
+// The decimal texts of the summary's counts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,8 +7,8 @@
 
 namespace {
 
-// Every step from 1 to 12 (in place up to 9, formatted beyond), across each carry into a new
-// digit, then going back and jumping far ahead.
+// Every step from 1 to 12, across each carry into a new digit, then going back and jumping far
+// ahead.
 TEST(DecimalText, MatchesTheCountAfterEveryStep) {
   for (std::uint64_t step = 1; step <= 12; ++step) {
     decimal_text text;
