@@ -24,13 +24,6 @@ bool output_file::open(const std::string& path) {
 // Translates each line feed; the pieces between them go in whole. An empty view may have no
 // data pointer at all (an empty line), which memchr must not see.
 void output_file::write(std::string_view text) {
-  // Most texts are short fields and blanks without a line feed: looking through them here
-  // costs less than a call of memchr.
-  if (text.size() <= 16) {
-    bool line_feed = false;
-    for (const char c : text) line_feed |= c == '\n';
-    if (!line_feed) return write_plain(text);
-  }
   while (!text.empty()) {
     const void* lf = std::memchr(text.data(), '\n', text.size());
     if (lf == nullptr) return write_plain(text);

@@ -1,5 +1,7 @@
 // A buffered text output file: every line feed is stored as carriage return and line feed.
-// Write failures are remembered and reported by close().
+// Write failures are remembered and reported by close(). The buffer is the writer's own: through
+// stdio (fwrite, putc) the listing and object file cost more (callgrind, typical 322.7 M ->
+// 393.4 M instructions, small 8.94 M -> 10.36 M).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,9 @@ class output_file {
 
   // Creates the file or opens it for rewriting; false when it cannot be opened for writing. An
   // existing file is overwritten in place and cut to the new length by close(): truncating it at
-  // once would free its pages only for the writes to allocate them again, which costs more than
-  // the rest of a small run.
+  // once would free its pages only for the writes to allocate them again (alternating runs over
+  // existing outputs, CPU time with O_TRUNC and without: typical 89.8 -> 85.8 ms, small 5.64 ->
+  // 5.31 ms).
   bool open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   // Whether open() ever succeeded: only a file this object created may be removed.
