@@ -6,9 +6,6 @@
 // operations that copy into a register) use the encodings the real CPU decodes.
 #include "Instruction_table_array.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -1201,20 +1198,10 @@ instruction_table build_table() {
   return table;
 }
 
-// The table's pages are fresh memory of the library's: asking the kernel for all of them in one
-// call costs about half of taking a page fault for each while the table is built. Kernels
-// before 5.14 refuse the advice, which changes nothing.
-void prepare_pages(const void* start, std::size_t size) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(start) + size;
-  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-}
-
 }  // namespace
 
 const instruction_table& the_instruction_table() {
-  static const instruction_table table = (prepare_pages(&table, sizeof table), build_table());
+  static const instruction_table table = build_table();
   return table;
 }
 
