@@ -1,5 +1,5 @@
-# Thin wrapper around CMake. `make demo` and `make test` set everything up on a fresh Debian
-# machine (packages through scripts/install-deps) before they run.
+# Thin wrapper around CMake. `make demo`, `make check` and `make test` set everything up on a
+# fresh Debian machine (packages through scripts/install-deps) before they run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) that `make test` runs too.
@@ -7,8 +7,14 @@ ASAN_BUILD ?= build-asan
 # The libFuzzer build; `make fuzz` runs both fuzzers side by side for FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
+# `make install`: where to, and the build it installs from (configured with that prefix, since the
+# programs look for Brismoretab.so in PREFIX's library directory). DESTDIR is honoured too.
+PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-install
+INSTALL_OPTIONS ?=
 
-.PHONY: all deps configure build test demo gui bench fuzz clean test-asan fuzz-build
+.PHONY: all deps configure build check test format-check demo gui bench fuzz clean test-asan \
+  fuzz-build install
 
 all: build
 
@@ -21,10 +27,17 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The quick loop: the normal build's tests.
+check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The full gate: the quick loop, the formatting, the sanitizer build's tests and the fuzzers.
+test: check format-check
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+format-check: deps
+	scripts/check-format
 
 demo: build
 	scripts/demo $(BUILD)/bin/brismore
@@ -43,11 +56,13 @@ bench:
 	/usr/bin/python3 bench/run_bench.py --build $(BUILD)
 
 # Every test again under the sanitizers (the desktop program left out). The circle of 10,000
-# EQUs only repeats at volume what the small circle checks, and takes many minutes here.
+# EQUs only repeats at volume what the small circle checks, and takes many minutes here; the
+# install test builds and checks a normal build, which the quick loop did already.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E hostile_circular_equs
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) \
+	  -E 'hostile_circular_equs|make_install'
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -57,5 +72,11 @@ fuzz-build: deps
 fuzz: fuzz-build
 	fuzz/run $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
+install: deps
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DBRISMORE_BUILD_TESTS=OFF $(INSTALL_OPTIONS)
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD)

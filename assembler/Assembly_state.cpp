@@ -8,4 +8,3 @@ std::uint8_t assembly_state::cycle_count(const char* timing_text) const {
   if (n <= 4) return 4;
   return static_cast<std::uint8_t>((n + 3) / 4 * 4);
 }
-
