@@ -34,8 +34,8 @@ std::string execution_time_text(std::int64_t hundredths) {
 }
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
-                           summary_interface& summary)
-    : summary_(summary), parts_(directory, summary) {}
+                           summary_interface& summary, const run_options& options)
+    : summary_(summary), timing_(options), parts_(directory, summary) {}
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
@@ -207,7 +207,10 @@ void assembly_run::run_pass_4() {
   parts_.state.location_counter = 0;
   while (true) {
     ++parts_.line_count;
-    const auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
+    auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
+    if (record.instruction != nullptr && timing_.changes_timing())
+      record.timing_text = timing_.timing_text(record.instruction->opcode(), record.timing_text,
+                                               parts_.state.amstrad_timing);
     if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
     if (parts_.state.hex_address_toggle_pending) {
       parts_.state.hex_addresses = !parts_.state.hex_addresses;

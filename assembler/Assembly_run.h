@@ -8,6 +8,8 @@
 
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
+#include "Machine_timing.h"
+#include "Run_options.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 
@@ -17,7 +19,7 @@ std::string execution_time_text(std::int64_t hundredths);
 class assembly_run {
  public:
   assembly_run(const instruction_table::instruction_directory& directory,
-               summary_interface& summary);
+               summary_interface& summary, const run_options& options = {});
   assembly_run(const assembly_run&) = delete;
   assembly_run& operator=(const assembly_run&) = delete;
 
@@ -53,6 +55,7 @@ class assembly_run {
                            const vecofchar& source_line);
 
   summary_interface& summary_;
+  machine_timing timing_;
   source_file_reader reader_;
   vecofchar line_buffer_;
   line_assembly_parts parts_;

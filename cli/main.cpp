@@ -10,13 +10,16 @@
 #include "Assembly_run.h"
 #include "Error_catalogue.h"
 #include "Instruction_table.h"
+#include "Machine_timing.h"
+#include "Run_options.h"
 #include "Summary_interface.h"
 
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: brismore [-o DIR | --output-dir DIR] [-q | --quiet] SOURCE...\n"
-    "       brismore --instructions\n"
+    "Usage: brismore [-o DIR | --output-dir DIR] [-q | --quiet] [--cpc-timing rounded|measured]\n"
+    "                [--m1-wait] SOURCE...\n"
+    "       brismore --instructions [--cpc-timing rounded|measured] [--m1-wait]\n"
     "       brismore --help | --version\n"
     "\n"
     "Assembles each Z80 SOURCE into NAME.obj (Intel HEX) and NAME.lst (listing), NAME being\n"
@@ -26,6 +29,11 @@ constexpr const char* usage_text =
     "  -q, --quiet           print nothing on success\n"
     "      --instructions    print the instruction set: mnemonic, operand pattern, opcode\n"
     "                        pattern, timing, instruction kind, directory group (TAB-separated)\n"
+    "      --cpc-timing KIND under Amstrad timing (*A+), count each instruction as rounded up to\n"
+    "                        a multiple of 4 T-states (rounded, the default) or as the Amstrad\n"
+    "                        CPC's measured cost, 4 T-states per NOP (measured)\n"
+    "      --m1-wait         add one T-state per opcode fetch (M1 cycle) to every timing, as MSX\n"
+    "                        machines wait; *A+ rounds after adding\n"
     "      --help            show this help\n"
     "      --version         show the version\n"
     "\n"
@@ -96,13 +104,16 @@ int fatal(const std::string& text) {
   return 2;
 }
 
-int print_instructions() {
+// Every element in table order; the timings as the listing shows them under Amstrad timing.
+int print_instructions(const run_options& options) {
+  const machine_timing timing(options);
   try {
     instruction_table::for_each_library_element(
-        instruction_table::library_locations::standard(), [](const auto& info) {
+        instruction_table::library_locations::standard(), [&](const auto& info) {
           const auto& e = *info.element;
+          const std::string text = timing.timing_text(e.opcode_pattern, e.timing, true);
           std::printf("%s\t%s\t%s\t%s\t%u\t%u\n", info.mnemonic.c_str(), e.operand_pattern.c_str(),
-                      e.opcode_pattern.c_str(), e.timing.c_str(), unsigned{info.instruction_kind},
+                      e.opcode_pattern.c_str(), text.c_str(), unsigned{info.instruction_kind},
                       unsigned{info.directory_group});
         });
   } catch (const std::exception& e) {
@@ -112,7 +123,7 @@ int print_instructions() {
 }
 
 int assemble(const std::string& source, const std::string& output_option, bool quiet,
-             bool name_the_source) {
+             bool name_the_source, const run_options& options) {
   const std::size_t slash = source.rfind('/');
   const std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
   const std::string directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
@@ -121,7 +132,7 @@ int assemble(const std::string& source, const std::string& output_option, bool q
   console_summary summary(source);
   try {
     const auto& instructions = instruction_table::shared_directory();
-    assembly_run run(instructions, summary);
+    assembly_run run(instructions, summary, options);
     try {
       run.assemble(name, directory, output);
     } catch (const std::exception&) {
@@ -144,6 +155,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> sources;
   std::string output;
   bool quiet = false;
+  bool instructions = false;
+  run_options options;
+  const auto set_cpc_timing = [&](const std::string& kind) {
+    if (kind == "rounded")
+      options.cpc_timing = cpc_timing_kind::rounded;
+    else if (kind == "measured")
+      options.cpc_timing = cpc_timing_kind::measured;
+    else
+      return false;
+    return true;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -154,9 +176,20 @@ int main(int argc, char** argv) {
       std::printf("brismore %s\n", BRISMORE_VERSION);
       return 0;
     }
-    if (arg == "--instructions") return print_instructions();
-    if (arg == "-q" || arg == "--quiet") {
+    if (arg == "--instructions") {
+      instructions = true;
+    } else if (arg == "-q" || arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--m1-wait") {
+      options.m1_wait = true;
+    } else if (arg == "--cpc-timing" || arg.rfind("--cpc-timing=", 0) == 0) {
+      std::string kind;
+      if (arg.size() > std::strlen("--cpc-timing"))
+        kind = arg.substr(std::strlen("--cpc-timing="));
+      else if (++i < argc)
+        kind = argv[i];
+      if (!set_cpc_timing(kind))
+        return fatal("option --cpc-timing needs rounded or measured\n" + std::string(usage_text));
     } else if (arg == "-o" || arg == "--output-dir") {
       if (++i == argc) return fatal("option " + arg + " needs a directory\n" + usage_text);
       output = argv[i];
@@ -170,9 +203,10 @@ int main(int argc, char** argv) {
       sources.push_back(arg);
     }
   }
+  if (instructions) return print_instructions(options);
   if (sources.empty()) return fatal(std::string("no source file given\n") + usage_text);
   int status = 0;
   for (const auto& source : sources)
-    status = std::max(status, assemble(source, output, quiet, sources.size() > 1));
+    status = std::max(status, assemble(source, output, quiet, sources.size() > 1, options));
   return status;
 }
