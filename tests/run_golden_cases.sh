@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every golden case: NAME.asm is assembled and NAME.lst (and NAME.obj, when expected) must
 # equal the expected files byte for byte; without an expected NAME.obj (or NAME.lst) the run must
-# leave none, as after a fatal error.
+# leave none, as after a fatal error. NAME.args, when present, holds command-line options for the
+# case, separated by blanks (for example "--cpc-timing measured").
 # With --update, writes the outputs as the new expectations instead.
 set -u
 brismore=$1
@@ -16,7 +17,9 @@ for source in "$cases"/*.asm; do
   name=$(basename "$source" .asm)
   rm -rf "$work"/*
   cp "$source" "$work/$name.asm"
-  "$brismore" -q -o "$work" "$work/$name.asm" >/dev/null 2>"$work/stderr"
+  options=()
+  [ -e "$cases/$name.args" ] && read -r -a options < "$cases/$name.args"
+  "$brismore" -q "${options[@]}" -o "$work" "$work/$name.asm" >/dev/null 2>"$work/stderr"
   if [ "$update" = "--update" ]; then
     for kind in lst obj; do
       if [ -e "$work/$name.$kind" ]; then cp "$work/$name.$kind" "$cases/$name.$kind"; else rm -f "$cases/$name.$kind"; fi
