@@ -12,7 +12,8 @@ emulator  every instruction form, its placeholders filled, is assembled with the
 cpc       with Amstrad timing on and `--cpc-timing measured`, every form's timing column shows
           4 T-states per NOP of the CPC reference table (entries in the library's order) and a
           counted block adds them; `--m1-wait` leaves those costs alone and is rounded after
-          without them; `--instructions` prints each timing as the listing shows it.
+          without them; `--instructions` prints each timing as the listing shows it; a
+          `--cpc-timing` without rounded or measured is bad usage.
 
 The forms come from `BRISMORE --instructions`, the expected values from the listing files.
 """
@@ -176,11 +177,18 @@ def check_cpc(brismore, table_path):
         if rounded != [round_up(count) for count in with_waits]:
             fail(f"{form[0]} {form[1]}: with --m1-wait and *A+ the listing shows {rounded}, "
                  f"expected {with_waits} rounded up")
-    for options, entries in ((["--cpc-timing", "measured"], measured), (["--m1-wait"], waited)):
+    for options, entries in ((["--cpc-timing=measured"], measured), (["--m1-wait"], waited)):
         for form, (_, timing) in zip(read_forms(brismore, *options), entries):
             if form[3] != timing:
                 fail(f"--instructions {' '.join(options)} prints {form[0]} {form[1]} as "
                      f"'{form[3]}', the listing as '{timing}'")
+
+
+def check_bad_options(brismore):
+    for options in (["--cpc-timing", "exact"], ["--cpc-timing"], ["--cpc-timing="]):
+        status = subprocess.run([brismore, "--instructions", *options], capture_output=True).returncode
+        if status != 2:
+            fail(f"{' '.join(options)}: exit status {status}, expected 2 (bad usage)")
 
 
 def main(arguments):
@@ -191,6 +199,7 @@ def main(arguments):
         check_emulator(brismore, reference)
     else:
         check_cpc(brismore, reference)
+        check_bad_options(brismore)
     for message in failures:
         print(message)
     print(f"{check}: {len(failures)} failure(s)")
