@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -151,19 +152,37 @@ void assembly_run::run_pass_3() {
       break;
     }
     run_sweep(++sweeps);
+    if (parts_.state.another_sweep) sweeps = sweep_schedule_.end_sweep(sweeps, sweep_limit);
   }
   parts_.labels.clear_saved_locations();
 }
 
 // One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
 // would find backwards (each starts after a line feed, or at the start of the file) are those of
-// pass 1, so a sweep visits pass 1's EQU lines in reverse.
+// pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
 void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.pass_number = 3;
   parts_.state.another_sweep = false;
   parts_.line_assembler.set_sweep(number);
-  for (auto start = equ_lines_.rbegin(); start != equ_lines_.rend(); ++start)
-    handle_line_at(*start, 3);
+  sweep_schedule_.begin_sweep(number, equ_lines_.size());
+  bool changed_any = false;
+  while (const auto line = sweep_schedule_.next_line()) {
+    handle_line_at(equ_lines_[*line], 3);
+    const bool changed = parts_.state.another_sweep;
+    parts_.state.another_sweep = false;
+    changed_any = changed_any || changed;
+    if (sweep_schedule_.knows(*line)) {
+      sweep_schedule_.visited(*line, changed);
+      continue;
+    }
+    const auto& assembler = parts_.line_assembler;
+    std::array<equ_sweep_schedule::label, 2> reads{};
+    for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
+      reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
+    sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
+    sweep_schedule_.visited(*line, changed);
+  }
+  parts_.state.another_sweep = changed_any;
 }
 
 void assembly_run::run_pass_4() {

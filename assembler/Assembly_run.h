@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Equ_sweep_schedule.h"
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
 #include "Source_file.h"
@@ -58,6 +59,7 @@ class assembly_run {
   // Where the EQU lines start, in file order: nothing but EQU lines changes anything in passes 2
   // and 3, so those passes visit only these (pass 3 backwards).
   std::vector<std::size_t> equ_lines_;
+  equ_sweep_schedule sweep_schedule_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text decimal_;

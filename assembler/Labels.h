@@ -61,6 +61,8 @@ class label_table {
 
   label_status define_label(std::string_view name, std::uint16_t value, std::uint8_t pass);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
+  // The label's record, which stays where it is once pass 1 has defined every label.
+  const data* find_record(std::string_view name) const { return labels_.find(name); }
   std::uint16_t label_value(std::string_view name) const;
   void set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                        std::uint32_t sweep = 0);
