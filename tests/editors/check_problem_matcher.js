@@ -50,7 +50,7 @@ try {
   const sourceDir = path.join(dir, 'my sources: z80');
   fs.mkdirSync(sourceDir);
   const source = path.join(sourceDir, 'prog.asm');
-  fs.writeFileSync(source, lines.map(([text]) => `${text}\r\n`).join(''));
+  fs.writeFileSync(source, lines.map(([text]) => `${text}\n`).join(''));
 
   const cases = [
     ['relative path', path.join('my sources: z80', 'prog.asm'), dir],

@@ -25,7 +25,7 @@ DUMP = ('call writefile([json_encode(map(filter(getqflist(), "v:val.valid"), '
 
 def main(vim, vim_dir, brismore):
     with tempfile.TemporaryDirectory() as tmp:
-        Path(tmp, "prog.asm").write_bytes(b"".join(text.encode() + b"\r\n" for text, _ in LINES))
+        Path(tmp, "prog.asm").write_text("".join(f"{text}\n" for text, _ in LINES))
         dump = Path(tmp, "dump")
         env = {"PATH": f"{Path(brismore).resolve().parent}:{os.environ['PATH']}", "HOME": tmp,
                "DUMP_FILE": str(dump)}
