@@ -8,6 +8,8 @@
 
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
+#include "Program_outputs.h"
+#include "Run_options.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 
@@ -25,7 +27,7 @@ class assembly_run {
   // (after which clean_up_after_fatal_error must run); every other exception leaves as a
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
-                const std::string& output_directory);
+                const std::string& output_directory, const run_options& options = {});
   // Closes the source, finishes the object file (unless abandoned) and removes the listing.
   void clean_up_after_fatal_error();
 
@@ -39,6 +41,9 @@ class assembly_run {
   std::uint32_t error_count() const { return parts_.errors.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
+  // Why each requested format that a run without errors did not write could not hold the program.
+  const std::vector<std::string>& output_refusals() const { return output_refusals_; }
+  const program_image& image() const { return outputs_.image(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,
@@ -56,6 +61,8 @@ class assembly_run {
   source_file_reader reader_;
   vecofchar line_buffer_;
   line_assembly_parts parts_;
+  program_outputs outputs_{parts_.line_count};
+  std::vector<std::string> output_refusals_;
   // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
   // changes anything in those passes, so later visits skip the other lines.
   std::vector<std::size_t> equ_lines_forward_;
