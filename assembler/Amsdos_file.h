@@ -1,8 +1,6 @@
 // An Amstrad CPC binary file: the 128-byte AMSDOS header, then the image.
 #pragma once
 
-#include <array>
-
 #include "Machine_format.h"
 
 // The file's CP/M name: up to eight upper-case characters, and "BIN"; empty when the program's

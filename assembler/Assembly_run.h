@@ -43,7 +43,6 @@ class assembly_run {
   const std::string& listing_file_path() const { return listing_path_; }
   // Why each requested format that a run without errors did not write could not hold the program.
   const std::vector<std::string>& output_refusals() const { return output_refusals_; }
-  const program_image& image() const { return outputs_.image(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,

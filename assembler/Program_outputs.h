@@ -33,8 +33,6 @@ class program_outputs : public placement_sink {
   std::vector<std::string> write(const labels_handler::label_table& labels,
                                  const std::string& source_file_name) const;
 
-  const program_image& image() const { return image_; }
-
  private:
   std::uint16_t entry(const labels_handler::label_table& labels) const;
 
