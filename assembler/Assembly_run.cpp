@@ -109,11 +109,7 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
 
 void assembly_run::clean_up_after_fatal_error() {
   reader_.close_source_file();
-  try {
-    parts_.object_file.finish();
-  } catch (const fatal_error&) {
-    // The object file has been removed; the run has already failed.
-  }
+  parts_.object_file.abandon_if_unfinished();
   parts_.listing.close_and_delete();
 }
 
@@ -128,15 +124,9 @@ void assembly_run::run_pass_1() {
     const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
     parts_.line_assembler.assemble_line_pass_1(line_buffer_);
-    if (parts_.line_assembler.equ_line()) equ_lines_forward_.push_back(start);
+    if (parts_.line_assembler.equ_line()) equ_lines_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
-}
-
-bool assembly_run::lines_end_with_carriage_return_and_line_feed() const {
-  for (std::size_t p = 0; (p = reader_.find_line_feed(p)) != std::string::npos; ++p)
-    if (p == 0 || reader_.character_at(p - 1) != '\r') return false;
-  return true;
 }
 
 void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
@@ -153,7 +143,7 @@ void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
 void assembly_run::run_pass_2() {
   parts_.state.pass_number = 2;
   if (parts_.labels.no_labels()) return;
-  for (const std::size_t start : equ_lines_forward_) handle_line_at(start, 2);
+  for (const std::size_t start : equ_lines_) handle_line_at(start, 2);
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
@@ -171,36 +161,15 @@ void assembly_run::run_pass_3() {
   parts_.labels.clear_saved_locations();
 }
 
-// One backward sweep over the lines. A sweep visits every line that follows a line feed (and the
-// first line); only EQU lines do anything there, so the first sweep notes them and later sweeps
-// visit only those.
+// One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
+// would find backwards (each starts after a line feed, or at the start of the file) are those of
+// pass 1, so a sweep visits pass 1's EQU lines in reverse.
 void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.pass_number = 3;
   parts_.state.another_sweep = false;
   parts_.line_assembler.set_sweep(number);
-  if (number > 1 || lines_end_with_carriage_return_and_line_feed()) {
-    // When every line feed follows a carriage return, the lines that start after a line feed
-    // are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
-    if (number == 1)
-      equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
-    for (const std::size_t start : equ_lines_backward_) handle_line_at(start, 3);
-    return;
-  }
-  auto visit = [&](std::size_t start) {
-    handle_line_at(start, 3);
-    if (parts_.line_assembler.equ_line()) equ_lines_backward_.push_back(start);
-  };
-  std::int64_t p = static_cast<std::int64_t>(reader_.size());
-  while (p > 0) {
-    --p;
-    if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
-      visit(static_cast<std::size_t>(p) + 1);
-      --p;  // skips the carriage return before the line feed
-    } else if (p == 0) {
-      visit(0);
-      p = -1;
-    }
-  }
+  for (auto start = equ_lines_.rbegin(); start != equ_lines_.rend(); ++start)
+    handle_line_at(*start, 3);
 }
 
 void assembly_run::run_pass_4() {

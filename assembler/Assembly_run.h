@@ -28,7 +28,7 @@ class assembly_run {
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
                 const std::string& output_directory, const run_options& options = {});
-  // Closes the source, finishes the object file (unless abandoned) and removes the listing.
+  // Closes the source and removes the listing and an object file the final pass left unfinished.
   void clean_up_after_fatal_error();
 
   // The first steps of assemble() one at a time, so the benchmark can time them apart:
@@ -52,7 +52,6 @@ class assembly_run {
   void run_pass_3();
   void run_pass_4();
   void handle_line_at(std::size_t start, std::uint8_t pass);
-  bool lines_end_with_carriage_return_and_line_feed() const;
   void write_listing_entry(const source_file_line::source_line_data& record,
                            const vecofchar& source_line);
 
@@ -62,10 +61,9 @@ class assembly_run {
   line_assembly_parts parts_;
   program_outputs outputs_{parts_.line_count};
   std::vector<std::string> output_refusals_;
-  // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
-  // changes anything in those passes, so later visits skip the other lines.
-  std::vector<std::size_t> equ_lines_forward_;
-  std::vector<std::size_t> equ_lines_backward_;
+  // Where the EQU lines start, in file order: nothing but EQU lines changes anything in passes 2
+  // and 3, so those passes visit only these (pass 3 backwards).
+  std::vector<std::size_t> equ_lines_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text decimal_;

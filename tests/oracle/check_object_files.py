@@ -22,28 +22,26 @@ CODE = re.compile(r"((?:[0-9A-F]{2}){1,4}) *")
 
 
 def source_lines(source):
-    """The lines as the assembler reads them: CR LF ends a line, tabs stop at columns 15, 20 and
-    35 (then every column), at most 255 bytes of the file per line."""
+    """The lines as the assembler reads them: a line feed ends a line (a carriage return before
+    it is part of the line end), tabs stop at columns 15, 20 and 35 (then every column), at most
+    255 bytes of the file per line, the rest skipped up to the line feed."""
     data = source.decode("latin-1")
     lines, position = [], 0
     while position <= len(data):
-        end = data.find("\r\n", position)
+        end = data.find("\n", position)
         end = len(data) if end < 0 else end
         raw = data[position:end]
-        cut = raw[:255]
+        if raw.endswith("\r"):
+            raw = raw[:-1]
         line = ""
-        for c in cut:
+        for c in raw[:255]:
             if c == "\t":
                 n = len(line)
                 line += " " * ((14 if n <= 13 else 19 if n <= 18 else 34 if n <= 33 else n + 1) - n)
             else:
                 line += c
-        lines.append(line.rstrip("\r"))
-        if len(raw) > 255:
-            # the rest of a long line is skipped up to its next line feed, bare or not
-            feed = data.find("\n", position + 255)
-            end = len(data) if feed < 0 else feed - 1
-        position = end + 2
+        lines.append(line)
+        position = end + 1
     return lines
 
 
@@ -68,7 +66,7 @@ def listing_bytes(listing, source):
         # A two-value timing puts the source text on the next line, after 18 blanks.
         two_values = line[18:].startswith("if ") and number + 1 < len(lines)
         shown = lines[number + 1][18:] if two_values else line[18:]
-        while next_source < len(pending) and pending[next_source].split("\n")[0] != shown:
+        while next_source < len(pending) and pending[next_source] != shown:
             command = pending[next_source][:3]
             if command in ("*D+", "*D-"):
                 hexadecimal = command == "*D-"
