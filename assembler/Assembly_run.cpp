@@ -40,7 +40,8 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
-                            const std::string& output_directory) {
+                            const std::string& output_directory, const run_options& options) {
+  outputs_.set_options(options.output);
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
@@ -70,10 +71,13 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
+  outputs_.check_entry(parts_.labels);
+  outputs_.remove_stale_files();
   parts_.object_file.create(output_directory, source_file_name);
   object_path_ = parts_.object_file.path();
   parts_.listing.create(output_directory, source_file_name);
   listing_path_ = parts_.listing.path();
+  parts_.object_file.set_placement_sink(&outputs_);
   run_pass_4();
   if (reader_.changed_since_read()) {
     // Nothing made from a file that changed under the passes may be left behind.
@@ -99,6 +103,8 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
     summary_.show_data_bytes("Not applicable");
   }
   parts_.listing.close();
+  if (parts_.errors.error_count() == 0)
+    output_refusals_ = outputs_.write(parts_.labels, source_file_name);
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
@@ -197,6 +203,7 @@ void assembly_run::run_pass_4() {
     ++parts_.line_count;
     const auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
     if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
+    outputs_.report_overlaps(summary_);
     if (parts_.state.hex_address_toggle_pending) {
       parts_.state.hex_addresses = !parts_.state.hex_addresses;
       parts_.state.hex_address_toggle_pending = false;

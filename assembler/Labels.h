@@ -74,6 +74,12 @@ class label_table {
   // The sweep in which an EQU last changed this label's value (0 when none did).
   std::uint32_t changed_in_sweep(std::string_view name) const;
   void list_labels(listing_file_handler_class& listing) const;
+  // Every label with its value, in the listing's order.
+  template <typename Visitor>
+  void for_each_label(Visitor visit) const {
+    labels_.for_each_sorted(
+        [&](std::string_view name, const data& label) { visit(name, label.value); });
+  }
 
  private:
   error_reporter& errors_;
