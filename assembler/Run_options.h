@@ -13,7 +13,7 @@ struct output_options {
     std::string format;
     std::string path;
   };
-  std::vector<request> emit;
+  std::vector<request> requests;  // not "emit", which Qt defines as a macro
   std::optional<std::uint16_t> entry_address;
   std::string entry_label;
   std::uint8_t fill = 0;

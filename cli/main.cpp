@@ -213,7 +213,7 @@ std::optional<std::string> plan_outputs(const std::string& source, const source_
       return "--emit " + request.format + " would write over the source " + source;
     if (!files.insert(normal).second)
       return "--emit " + request.format + ": another output writes " + path + " too";
-    options.emit.push_back({request.format, path});
+    options.requests.push_back({request.format, path});
   }
   return std::nullopt;
 }
