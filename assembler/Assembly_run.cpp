@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -34,12 +35,14 @@ std::string execution_time_text(std::int64_t hundredths) {
 }
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
-                           summary_interface& summary, const run_options& options)
-    : summary_(summary), timing_(options), parts_(directory, summary) {}
+                           summary_interface& summary)
+    : summary_(summary), parts_(directory, summary) {}
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
-                            const std::string& output_directory) {
+                            const std::string& output_directory, const run_options& options) {
+  outputs_.set_options(options.output);
+  timing_ = machine_timing(options);
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
@@ -69,10 +72,13 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
+  outputs_.check_entry(parts_.labels);
+  outputs_.remove_stale_files();
   parts_.object_file.create(output_directory, source_file_name);
   object_path_ = parts_.object_file.path();
   parts_.listing.create(output_directory, source_file_name);
   listing_path_ = parts_.listing.path();
+  parts_.object_file.set_placement_sink(&outputs_);
   run_pass_4();
   if (reader_.changed_since_read()) {
     // Nothing made from a file that changed under the passes may be left behind.
@@ -98,6 +104,8 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
     summary_.show_data_bytes("Not applicable");
   }
   parts_.listing.close();
+  if (parts_.errors.error_count() == 0)
+    output_refusals_ = outputs_.write(parts_.labels, source_file_name);
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
@@ -151,19 +159,37 @@ void assembly_run::run_pass_3() {
       break;
     }
     run_sweep(++sweeps);
+    if (parts_.state.another_sweep) sweeps = sweep_schedule_.end_sweep(sweeps, sweep_limit);
   }
   parts_.labels.clear_saved_locations();
 }
 
 // One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
 // would find backwards (each starts after a line feed, or at the start of the file) are those of
-// pass 1, so a sweep visits pass 1's EQU lines in reverse.
+// pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
 void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.pass_number = 3;
   parts_.state.another_sweep = false;
   parts_.line_assembler.set_sweep(number);
-  for (auto start = equ_lines_.rbegin(); start != equ_lines_.rend(); ++start)
-    handle_line_at(*start, 3);
+  sweep_schedule_.begin_sweep(number, equ_lines_.size());
+  bool changed_any = false;
+  while (const auto line = sweep_schedule_.next_line()) {
+    handle_line_at(equ_lines_[*line], 3);
+    const bool changed = parts_.state.another_sweep;
+    parts_.state.another_sweep = false;
+    changed_any = changed_any || changed;
+    if (sweep_schedule_.knows(*line)) {
+      sweep_schedule_.visited(*line, changed);
+      continue;
+    }
+    const auto& assembler = parts_.line_assembler;
+    std::array<equ_sweep_schedule::label, 2> reads{};
+    for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
+      reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
+    sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
+    sweep_schedule_.visited(*line, changed);
+  }
+  parts_.state.another_sweep = changed_any;
 }
 
 void assembly_run::run_pass_4() {
@@ -181,6 +207,7 @@ void assembly_run::run_pass_4() {
       record.timing_text = timing_.timing_text(record.instruction->opcode(), record.timing_text,
                                                parts_.state.amstrad_timing);
     if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
+    outputs_.report_overlaps(summary_);
     if (parts_.state.hex_address_toggle_pending) {
       parts_.state.hex_addresses = !parts_.state.hex_addresses;
       parts_.state.hex_address_toggle_pending = false;

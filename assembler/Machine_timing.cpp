@@ -45,11 +45,11 @@ const cpc_nop_timing* cpc_timing_of(std::string_view opcode_pattern) {
 
 std::string machine_timing::timing_text(std::string_view opcode_pattern,
                                         std::string_view table_text, bool amstrad_timing) const {
-  if (amstrad_timing && options_.cpc_timing == cpc_timing_kind::measured) {
+  if (amstrad_timing && cpc_timing_ == cpc_timing_kind::measured) {
     if (const cpc_nop_timing* cpc = cpc_timing_of(opcode_pattern))
       return with_values(table_text, 4u * cpc->nops[0], 4u * cpc->nops[1]);
   }
-  if (!options_.m1_wait) return std::string(table_text);
+  if (!m1_wait_) return std::string(table_text);
   const unsigned waits = opcode_fetches(opcode_pattern);
   const std::size_t comma = table_text.find(',');
   const unsigned second =

@@ -17,12 +17,11 @@ const cpc_nop_timing* cpc_timing_of(std::string_view opcode_pattern);
 
 class machine_timing {
  public:
-  explicit machine_timing(const run_options& options) : options_(options) {}
+  explicit machine_timing(const run_options& options)
+      : cpc_timing_(options.cpc_timing), m1_wait_(options.m1_wait) {}
 
   // Whether any timing text differs from the instruction table's.
-  bool changes_timing() const {
-    return options_.m1_wait || options_.cpc_timing == cpc_timing_kind::measured;
-  }
+  bool changes_timing() const { return m1_wait_ || cpc_timing_ == cpc_timing_kind::measured; }
 
   // The timing text of the form with this opcode pattern and table timing text, in the table's
   // notation: under Amstrad timing with measured CPC costs, 4 T-states per NOP of the CPC's cost
@@ -33,5 +32,6 @@ class machine_timing {
                           bool amstrad_timing) const;
 
  private:
-  run_options options_;
+  cpc_timing_kind cpc_timing_;
+  bool m1_wait_;
 };

@@ -390,7 +390,7 @@ def cases():
     add(Case("circular EQUs", source(*flip_circle(3)), 1, errors=[(n, 33) for n in (1, 2, 3)],
              left={"P.lst": listing(NOT_PRODUCED, (b"33 The value of this label does not settle.\r\n",))}))
     add(Case("10,000 circular EQUs", source(*flip_circle(10000)), 1,
-             errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}, timeout=1800))
+             errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}))
 
     # The source: missing, a directory, a FIFO (must not block), a device.
     add(Case("source missing", None, 2, fatal=26))

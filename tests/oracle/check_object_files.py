@@ -86,18 +86,18 @@ def listing_bytes(listing, source):
             kind = "hexadecimal" if hexadecimal else "decimal"
             raise ValueError(f"{kind} address expected: {line!r}")
         code = bytes.fromhex(code_match.group(1))
+        # A byte listed later at the same address replaces the earlier one, as loading does.
         for offset, byte in enumerate(code):
-            where = (address + offset) & 0xFFFF
-            if image.get(where, byte) != byte:
-                raise ValueError(f"two different bytes listed at {where:04X}: {line!r}")
-            image[where] = byte
+            image[(address + offset) & 0xFFFF] = byte
     return image
 
 
 def object_file_bytes(object_file):
-    """Maps address -> byte as srec_cat reads the Intel HEX file (it also checks every checksum)."""
+    """Maps address -> byte as srec_cat reads the Intel HEX file (it also checks every checksum);
+    a later record's byte replaces an earlier one at the same address."""
     result = subprocess.run(
-        ["srec_cat", "-disable-sequence-warnings", str(object_file), "-Intel", "-o", "-", "-Ascii_Hex"],
+        ["srec_cat", "-disable-sequence-warnings", "-contradictory-bytes=warning", str(object_file),
+         "-Intel", "-o", "-", "-Ascii_Hex"],
         capture_output=True, text=True)
     if result.returncode != 0:
         if "contains no data" in result.stderr:

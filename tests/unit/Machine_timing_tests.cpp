@@ -38,23 +38,31 @@ TEST(CpcNopTimings, OneEntryPerLibraryFormInOrderNeverBelowRounding) {
   EXPECT_EQ(index, cpc_form_count);
 }
 
+struct timing_options {
+  cpc_timing_kind cpc_timing = cpc_timing_kind::rounded;
+  bool m1_wait = false;
+};
+
 struct timing_case {
   const char* opcode;
   const char* table_text;
-  run_options options;
+  timing_options options;
   bool amstrad_timing;
   const char* expected;
 };
 
-constexpr run_options m1_wait{cpc_timing_kind::rounded, true};
-constexpr run_options measured{cpc_timing_kind::measured, false};
-constexpr run_options measured_and_m1_wait{cpc_timing_kind::measured, true};
+constexpr timing_options m1_wait{cpc_timing_kind::rounded, true};
+constexpr timing_options measured{cpc_timing_kind::measured, false};
+constexpr timing_options measured_and_m1_wait{cpc_timing_kind::measured, true};
 
 class TimingTexts : public ::testing::TestWithParam<timing_case> {};
 
 TEST_P(TimingTexts, KeepTheTableNotation) {
   const timing_case& c = GetParam();
-  EXPECT_EQ(machine_timing(c.options).timing_text(c.opcode, c.table_text, c.amstrad_timing),
+  run_options options;
+  options.cpc_timing = c.options.cpc_timing;
+  options.m1_wait = c.options.m1_wait;
+  EXPECT_EQ(machine_timing(options).timing_text(c.opcode, c.table_text, c.amstrad_timing),
             c.expected);
 }
 
