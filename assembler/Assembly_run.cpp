@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -39,7 +40,9 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
-                            const std::string& output_directory) {
+                            const std::string& output_directory, const run_options& options) {
+  outputs_.set_options(options.output);
+  timing_ = machine_timing(options);
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
@@ -69,10 +72,13 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
+  outputs_.check_entry(parts_.labels);
+  outputs_.remove_stale_files();
   parts_.object_file.create(output_directory, source_file_name);
   object_path_ = parts_.object_file.path();
   parts_.listing.create(output_directory, source_file_name);
   listing_path_ = parts_.listing.path();
+  parts_.object_file.set_placement_sink(&outputs_);
   run_pass_4();
   reader_.close_source_file();
   parts_.object_file.finish();
@@ -93,16 +99,14 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
     summary_.show_data_bytes("Not applicable");
   }
   parts_.listing.close();
+  if (parts_.errors.error_count() == 0)
+    output_refusals_ = outputs_.write(parts_.labels, source_file_name);
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
 void assembly_run::clean_up_after_fatal_error() {
   reader_.close_source_file();
-  try {
-    parts_.object_file.finish();
-  } catch (const fatal_error&) {
-    // The object file has been removed; the run has already failed.
-  }
+  parts_.object_file.abandon_if_unfinished();
   parts_.listing.close_and_delete();
 }
 
@@ -117,15 +121,9 @@ void assembly_run::run_pass_1() {
     const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
     parts_.line_assembler.assemble_line_pass_1(line_buffer_);
-    if (parts_.line_assembler.equ_line()) equ_lines_forward_.push_back(start);
+    if (parts_.line_assembler.equ_line()) equ_lines_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
-}
-
-bool assembly_run::lines_end_with_carriage_return_and_line_feed() const {
-  for (std::size_t p = 0; (p = reader_.find_line_feed(p)) != std::string::npos; ++p)
-    if (p == 0 || reader_.character_at(p - 1) != '\r') return false;
-  return true;
 }
 
 void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
@@ -142,7 +140,7 @@ void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
 void assembly_run::run_pass_2() {
   parts_.state.pass_number = 2;
   if (parts_.labels.no_labels()) return;
-  for (const std::size_t start : equ_lines_forward_) handle_line_at(start, 2);
+  for (const std::size_t start : equ_lines_) handle_line_at(start, 2);
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
@@ -156,40 +154,37 @@ void assembly_run::run_pass_3() {
       break;
     }
     run_sweep(++sweeps);
+    if (parts_.state.another_sweep) sweeps = sweep_schedule_.end_sweep(sweeps, sweep_limit);
   }
   parts_.labels.clear_saved_locations();
 }
 
-// One backward sweep over the lines. A sweep visits every line that follows a line feed (and the
-// first line); only EQU lines do anything there, so the first sweep notes them and later sweeps
-// visit only those.
+// One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
+// would find backwards (each starts after a line feed, or at the start of the file) are those of
+// pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
 void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.pass_number = 3;
   parts_.state.another_sweep = false;
   parts_.line_assembler.set_sweep(number);
-  if (number > 1 || lines_end_with_carriage_return_and_line_feed()) {
-    // When every line feed follows a carriage return, the lines that start after a line feed
-    // are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
-    if (number == 1)
-      equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
-    for (const std::size_t start : equ_lines_backward_) handle_line_at(start, 3);
-    return;
-  }
-  auto visit = [&](std::size_t start) {
-    handle_line_at(start, 3);
-    if (parts_.line_assembler.equ_line()) equ_lines_backward_.push_back(start);
-  };
-  std::int64_t p = static_cast<std::int64_t>(reader_.size());
-  while (p > 0) {
-    --p;
-    if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
-      visit(static_cast<std::size_t>(p) + 1);
-      --p;  // skips the carriage return before the line feed
-    } else if (p == 0) {
-      visit(0);
-      p = -1;
+  sweep_schedule_.begin_sweep(number, equ_lines_.size());
+  bool changed_any = false;
+  while (const auto line = sweep_schedule_.next_line()) {
+    handle_line_at(equ_lines_[*line], 3);
+    const bool changed = parts_.state.another_sweep;
+    parts_.state.another_sweep = false;
+    changed_any = changed_any || changed;
+    if (sweep_schedule_.knows(*line)) {
+      sweep_schedule_.visited(*line, changed);
+      continue;
     }
+    const auto& assembler = parts_.line_assembler;
+    std::array<equ_sweep_schedule::label, 2> reads{};
+    for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
+      reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
+    sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
+    sweep_schedule_.visited(*line, changed);
   }
+  parts_.state.another_sweep = changed_any;
 }
 
 void assembly_run::run_pass_4() {
@@ -202,8 +197,12 @@ void assembly_run::run_pass_4() {
   parts_.state.location_counter = 0;
   while (true) {
     ++parts_.line_count;
-    const auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
+    auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
+    if (record.instruction != nullptr && timing_.changes_timing())
+      record.timing_text = timing_.timing_text(record.instruction->opcode(), record.timing_text,
+                                               parts_.state.amstrad_timing);
     if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
+    outputs_.report_overlaps(summary_);
     if (parts_.state.hex_address_toggle_pending) {
       parts_.state.hex_addresses = !parts_.state.hex_addresses;
       parts_.state.hex_address_toggle_pending = false;

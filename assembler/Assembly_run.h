@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Equ_sweep_schedule.h"
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
+#include "Machine_timing.h"
+#include "Program_outputs.h"
+#include "Run_options.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 
@@ -25,8 +29,8 @@ class assembly_run {
   // (after which clean_up_after_fatal_error must run); every other exception leaves as a
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
-                const std::string& output_directory);
-  // Closes the source, finishes the object file (unless abandoned) and removes the listing.
+                const std::string& output_directory, const run_options& options = {});
+  // Closes the source and removes the listing and an object file the final pass left unfinished.
   void clean_up_after_fatal_error();
 
   // The first steps of assemble() one at a time, so the benchmark can time them apart:
@@ -39,6 +43,8 @@ class assembly_run {
   std::uint32_t error_count() const { return parts_.errors.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
+  // Why each requested format that a run without errors did not write could not hold the program.
+  const std::vector<std::string>& output_refusals() const { return output_refusals_; }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,
@@ -48,18 +54,20 @@ class assembly_run {
   void run_pass_3();
   void run_pass_4();
   void handle_line_at(std::size_t start, std::uint8_t pass);
-  bool lines_end_with_carriage_return_and_line_feed() const;
   void write_listing_entry(const source_file_line::source_line_data& record,
                            const vecofchar& source_line);
 
   summary_interface& summary_;
+  machine_timing timing_{run_options{}};
   source_file_reader reader_;
   vecofchar line_buffer_;
   line_assembly_parts parts_;
-  // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
-  // changes anything in those passes, so later visits skip the other lines.
-  std::vector<std::size_t> equ_lines_forward_;
-  std::vector<std::size_t> equ_lines_backward_;
+  program_outputs outputs_{parts_.line_count};
+  std::vector<std::string> output_refusals_;
+  // Where the EQU lines start, in file order: nothing but EQU lines changes anything in passes 2
+  // and 3, so those passes visit only these (pass 3 backwards).
+  std::vector<std::size_t> equ_lines_;
+  equ_sweep_schedule sweep_schedule_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text decimal_;

@@ -61,6 +61,8 @@ class label_table {
 
   label_status define_label(std::string_view name, std::uint16_t value, std::uint8_t pass);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
+  // The label's record, which stays where it is once pass 1 has defined every label.
+  const data* find_record(std::string_view name) const { return labels_.find(name); }
   std::uint16_t label_value(std::string_view name) const;
   void set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                        std::uint32_t sweep = 0);
@@ -72,6 +74,12 @@ class label_table {
   // The sweep in which an EQU last changed this label's value (0 when none did).
   std::uint32_t changed_in_sweep(std::string_view name) const;
   void list_labels(listing_file_handler_class& listing) const;
+  // Every label with its value, in the listing's order.
+  template <typename Visitor>
+  void for_each_label(Visitor visit) const {
+    labels_.for_each_sorted(
+        [&](std::string_view name, const data& label) { visit(name, label.value); });
+  }
 
  private:
   error_reporter& errors_;

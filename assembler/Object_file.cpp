@@ -56,6 +56,7 @@ void object_file_handler_class::set_origin(std::uint16_t address) {
 }
 
 void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t address) {
+  if (sink_ != nullptr) sink_->byte_placed(address, byte);
   emitted_bytes_ = emitted_bytes_ * 256 + byte;
   record_buffer_[record_length_++] = byte;
   ++byte_total_;

@@ -9,6 +9,13 @@
 #include "Output_file.h"
 #include "Summary_interface.h"
 
+// Receives every byte the object file is given, with its address: the run's program image.
+class placement_sink {
+ public:
+  virtual ~placement_sink() = default;
+  virtual void byte_placed(std::uint16_t address, std::uint8_t byte) = 0;
+};
+
 class object_file_handler_class {
  public:
   explicit object_file_handler_class(summary_interface& summary) : summary_(summary) {}
@@ -23,6 +30,11 @@ class object_file_handler_class {
   void finish();
   // After the first reported error: closes and removes the file; from then on nothing is written.
   void abandon();
+  // After a fatal error: a file the final pass has not finished holds part of the program at
+  // most, so it is removed like an abandoned one; a finished file stays.
+  void abandon_if_unfinished() {
+    if (file_.is_open()) abandon();
+  }
 
   void set_origin(std::uint16_t address);
 
@@ -37,6 +49,9 @@ class object_file_handler_class {
   std::uint32_t place_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2,
                                                 std::uint16_t address);
 
+  // The consumer that sees every placed byte too (none: nullptr).
+  void set_placement_sink(placement_sink* sink) { sink_ = sink; }
+
   std::string path() const;
   bool abandoned() const { return abandoned_; }
   std::uint32_t byte_total() const { return byte_total_; }
@@ -47,6 +62,7 @@ class object_file_handler_class {
   std::uint32_t placed();
 
   summary_interface& summary_;
+  placement_sink* sink_ = nullptr;
   output_file file_;
   std::uint8_t record_length_ = 0;
   std::array<std::uint8_t, 32> record_buffer_{};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,12 @@ class line_assembler {
   std::uint32_t equ_line_count() const { return equ_line_count_; }
   // Whether the line handled last is an EQU line: only those do work in passes 2 and 3.
   bool equ_line() const { return line.directive_code == EQU; }
+  // The label the line handled last defines, and the labels its expression read (at most two
+  // terms): a sweep revisits an EQU line only when one of these changed.
+  std::string_view label_text() const { return line.label_text; }
+  std::span<const std::string_view> labels_read() const {
+    return {line.labels_read.data(), line.labels_read_count};
+  }
   // The pass-3 sweep under way (1, 2, ...), and whether the sweeps stopped before settling.
   void set_sweep(std::uint32_t sweep) { sweep_ = sweep; }
   void set_unsettled(bool unsettled) { unsettled_ = unsettled; }
@@ -98,6 +105,8 @@ class line_assembler {
     bool column_13_blank = false;
     bool column_19_blank = false;
     std::string_view label_text;
+    std::array<std::string_view, 2> labels_read{};
+    std::size_t labels_read_count = 0;
     std::string_view mnemonic_text;
     const instruction_table::directory_type* mnemonic_entry = nullptr;
     std::string_view operand_text;

@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
 
 install() {
-  make -s -C "$source_dir" install INSTALL_BUILD="$work/build" JOBS=2 \
+  # -o deps: the packages are there already (the tests run after the build that needed them).
+  make -s -o deps -C "$source_dir" install INSTALL_BUILD="$work/build" JOBS=2 \
     INSTALL_OPTIONS=-DBRISMORE_BUILD_GUI=OFF "$@" >"$work/install.log" 2>&1 || {
     tail -30 "$work/install.log"
     fail "make install $*"
