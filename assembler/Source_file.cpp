@@ -12,8 +12,9 @@
 namespace {
 
 // Position of the first carriage return, line feed or tab in [p, end), or end; sixteen bytes
-// at a time where the processor allows (callgrind against a byte loop: typical 340.5 M -> 308.1 M
-// instructions, small 9.41 M -> 8.74 M).
+// at a time where the processor allows (callgrind against a byte loop, measured when the scan
+// looked for carriage returns and tabs only: typical 340.5 M -> 308.1 M instructions, small
+// 9.41 M -> 8.74 M).
 std::size_t find_line_end_or_tab(const char* data, std::size_t p, std::size_t end) {
 #if defined(__SSE2__)
   const __m128i carriage_return = _mm_set1_epi8('\r');
