@@ -42,12 +42,11 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target brismore Brismoretab brismore_bench
 	/usr/bin/python3 bench/run_bench.py --build $(BUILD)
 
-# Every test again under the sanitizers (the desktop program left out). The circle of 10,000
-# EQUs only repeats at volume what the small circle checks, and takes many minutes here.
+# Every test again under the sanitizers (the desktop program left out).
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E hostile_circular_equs
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -36,11 +37,14 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
       parts_(directory),
       object_file_(summary),
       errors_(object_file_, listing_, summary),
-      listing_lines_(listing_) {}
+      listing_lines_(listing_) {
+  add_output(program_outputs_);
+}
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
-                            const std::string& output_directory) {
+                            const std::string& output_directory, const run_options& options) {
+  program_outputs_.set_options(options.output, source_file_name);
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
@@ -70,6 +74,8 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
+  program_outputs_.check_entry(parts_.labels);
+  program_outputs_.remove_stale_files();
   create_outputs(output_directory, source_file_name);
   run_pass_4();
   if (reader_.changed_since_read()) {
@@ -115,11 +121,7 @@ void assembly_run::finish_listing() {
 
 void assembly_run::clean_up_after_fatal_error() {
   reader_.close_source_file();
-  try {
-    object_file_.finish();
-  } catch (const fatal_error&) {
-    // The object file has been removed; the run has already failed.
-  }
+  object_file_.abandon_if_unfinished();
   listing_.close_and_delete();
 }
 
@@ -159,15 +161,9 @@ void assembly_run::run_pass_1() {
   do {
     const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
-    if (handle_first_pass_line(line_buffer_).equ_line) equ_lines_forward_.push_back(start);
+    if (handle_first_pass_line(line_buffer_).equ_line) equ_lines_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
-}
-
-bool assembly_run::lines_end_with_carriage_return_and_line_feed() const {
-  for (std::size_t p = 0; (p = reader_.find_line_feed(p)) != std::string::npos; ++p)
-    if (p == 0 || reader_.character_at(p - 1) != '\r') return false;
-  return true;
 }
 
 void assembly_run::handle_line_at(std::size_t start) {
@@ -181,13 +177,13 @@ void assembly_run::handle_line_at(std::size_t start) {
 void assembly_run::run_pass_2() {
   begin_pass(2);
   if (parts_.labels.no_labels()) return;
-  for (const std::size_t start : equ_lines_forward_) handle_line_at(start);
+  for (const std::size_t start : equ_lines_) handle_line_at(start);
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
 // sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
 void assembly_run::run_pass_3() {
-  const std::uint64_t sweep_limit = std::uint64_t{equ_lines_forward_.size()} + 1;
+  const std::uint64_t sweep_limit = std::uint64_t{equ_lines_.size()} + 1;
   std::uint32_t sweeps = 0;
   while (parts_.state.another_sweep) {
     if (sweeps == sweep_limit) {
@@ -195,42 +191,37 @@ void assembly_run::run_pass_3() {
       break;
     }
     run_sweep(++sweeps);
+    if (parts_.state.another_sweep) sweeps = sweep_schedule_.end_sweep(sweeps, sweep_limit);
   }
   parts_.labels.clear_saved_locations();
 }
 
-// One backward sweep over the lines. A sweep visits every line that follows a line feed (and the
-// first line); only EQU lines do anything there, so the first sweep notes them and later sweeps
-// visit only those.
+// One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
+// would find backwards (each starts after a line feed, or at the start of the file) are those of
+// pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
 void assembly_run::run_sweep(std::uint32_t number) {
   begin_pass(3);
   parts_.state.another_sweep = false;
   parts_.state.sweep = number;
-  if (number > 1 || lines_end_with_carriage_return_and_line_feed()) {
-    // When every line feed follows a carriage return, the lines that start after a line feed
-    // are exactly those of pass 1, so the EQU lines pass 1 found are all a sweep needs.
-    if (number == 1)
-      equ_lines_backward_.assign(equ_lines_forward_.rbegin(), equ_lines_forward_.rend());
-    for (const std::size_t start : equ_lines_backward_) handle_line_at(start);
-    return;
-  }
-  auto visit = [&](std::size_t start) {
-    reader_.seek(start);
-    reader_.read_line(line_buffer_);
-    if (handle_line(line_buffer_).equ_line) equ_lines_backward_.push_back(start);
-    line_buffer_.clear();
-  };
-  std::int64_t p = static_cast<std::int64_t>(reader_.size());
-  while (p > 0) {
-    --p;
-    if (reader_.character_at(static_cast<std::size_t>(p)) == '\n') {
-      visit(static_cast<std::size_t>(p) + 1);
-      --p;  // skips the carriage return before the line feed
-    } else if (p == 0) {
-      visit(0);
-      p = -1;
+  sweep_schedule_.begin_sweep(number, equ_lines_.size());
+  bool changed_any = false;
+  while (const auto line = sweep_schedule_.next_line()) {
+    handle_line_at(equ_lines_[*line]);
+    const bool changed = parts_.state.another_sweep;
+    parts_.state.another_sweep = false;
+    changed_any = changed_any || changed;
+    if (sweep_schedule_.knows(*line)) {
+      sweep_schedule_.visited(*line, changed);
+      continue;
     }
+    const auto& assembler = parts_.line_assembler;
+    std::array<equ_sweep_schedule::label, 2> reads{};
+    for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
+      reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
+    sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
+    sweep_schedule_.visited(*line, changed);
   }
+  parts_.state.another_sweep = changed_any;
 }
 
 void assembly_run::run_pass_4() {

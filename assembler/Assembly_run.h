@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Equ_sweep_schedule.h"
 #include "Error_handler.h"
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
@@ -14,6 +15,8 @@
 #include "Listing_file.h"
 #include "Listing_lines.h"
 #include "Object_file.h"
+#include "Program_outputs.h"
+#include "Run_options.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 
@@ -35,8 +38,8 @@ class assembly_run {
   // (after which clean_up_after_fatal_error must run); every other exception leaves as a
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
-                const std::string& output_directory);
-  // Closes the source, finishes the object file (unless abandoned) and removes the listing.
+                const std::string& output_directory, const run_options& options = {});
+  // Closes the source and removes the listing and an object file the final pass left unfinished.
   void clean_up_after_fatal_error();
 
   // The steps of assemble() one at a time, so the benchmark can time them apart: open_source,
@@ -59,6 +62,8 @@ class assembly_run {
   std::uint32_t error_count() const { return errors_.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
+  // Why each requested format that a run without errors did not write could not hold the program.
+  const std::vector<std::string>& output_refusals() const { return program_outputs_.refusals(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,
@@ -67,7 +72,6 @@ class assembly_run {
                                   const std::string& output_directory);
   void begin_pass(std::uint8_t pass);
   void handle_line_at(std::size_t start);
-  bool lines_end_with_carriage_return_and_line_feed() const;
   const line_result& handle_first_pass_line(vecofchar& line_buffer);
   void consume_final_pass_line(const line_result& line);
   void finish_listing();
@@ -80,16 +84,18 @@ class assembly_run {
   listing_file_handler_class listing_;
   error_reporter errors_;
   listing_lines listing_lines_;
+  // The program image and the formats the command line asked for: an output at the seam.
+  program_outputs program_outputs_{summary_};
   std::vector<line_output*> outputs_;
   // The final pass's lines and the summary's counts.
   std::uint32_t line_count_ = 0;
   std::uint32_t instruction_count_ = 0;
   std::uint32_t directive_count_ = 0;
   std::uint32_t command_count_ = 0;
-  // Where the EQU lines start, in the order passes 2 and 3 visit them: nothing but EQU lines
-  // changes anything in those passes, so later visits skip the other lines.
-  std::vector<std::size_t> equ_lines_forward_;
-  std::vector<std::size_t> equ_lines_backward_;
+  // Where the EQU lines start, in file order: nothing but EQU lines changes anything in passes 2
+  // and 3, so those passes visit only these (pass 3 backwards).
+  std::vector<std::size_t> equ_lines_;
+  equ_sweep_schedule sweep_schedule_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text lines_text_;

@@ -85,6 +85,8 @@ bool line_assembler::evaluate_term(std::string_view term, bool first, expression
     } else if (const auto found = context_.labels.find_label(term)) {
       value = *found;
       result.contains_label = true;
+      if (line.labels_read_count < line.labels_read.size())
+        line.labels_read[line.labels_read_count++] = term;
     } else {
       line.undefined_label_used = true;
       error(line_error::label_not_defined);

@@ -62,6 +62,8 @@ class label_table {
   // second one is label_defined_twice.
   label_status define_label(std::string_view name, std::uint16_t value, bool final_pass);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
+  // The label's record, which stays where it is once pass 1 has defined every label.
+  const data* find_record(std::string_view name) const { return labels_.find(name); }
   std::uint16_t label_value(std::string_view name) const;
   void set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                        std::uint32_t sweep = 0);
@@ -72,9 +74,10 @@ class label_table {
   bool no_labels() const { return labels_.empty(); }
   // The sweep in which an EQU last changed this label's value (0 when none did).
   std::uint32_t changed_in_sweep(std::string_view name) const;
-  // Calls visit(name, value) for every label in ascending byte order of the names.
+  // Calls visit(name, value) for every label in ascending byte order of the names (the
+  // listing's order).
   template <class Visitor>
-  void for_each_sorted(Visitor visit) const {
+  void for_each_label(Visitor visit) const {
     labels_.for_each_sorted(
         [&](std::string_view name, const data& label) { visit(name, label.value); });
   }

@@ -24,6 +24,11 @@ class object_file_handler_class {
   void finish();
   // After the first reported error: closes and removes the file; from then on nothing is written.
   void abandon();
+  // After a fatal error: a file the final pass has not finished holds part of the program at
+  // most, so it is removed like an abandoned one; a finished file stays.
+  void abandon_if_unfinished() {
+    if (file_.is_open()) abandon();
+  }
 
   void set_origin(std::uint16_t address);
 

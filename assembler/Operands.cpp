@@ -178,8 +178,9 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
                                             std::int32_t displacement) {
   const std::string_view index_pattern = operand[open + 2] == 'X' ? "(IX%%)" : "(IY%%)";
   const std::size_t last = operand.size() - 1;
-  if (comma == npos) {  // I4
-    const instruction_class_base* found = find_pattern(index_pattern);
+  if (comma == npos) {  // I4: the parentheses must hold the whole operand
+    const instruction_class_base* found =
+        open == 0 && close == last ? find_pattern(index_pattern) : nullptr;
     if (found == nullptr) {
       error(line_error::illegal_operand);
     } else {

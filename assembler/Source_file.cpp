@@ -11,21 +11,23 @@
 
 namespace {
 
-// Position of the first carriage return or tab in [p, end), or end; sixteen bytes at a time
-// where the processor allows. Lines are short, so this beats two calls of memchr.
-std::size_t find_carriage_return_or_tab(const char* data, std::size_t p, std::size_t end) {
+// Position of the first carriage return, line feed or tab in [p, end), or end; sixteen bytes
+// at a time where the processor allows. Lines are short, so this beats three calls of memchr.
+std::size_t find_line_end_or_tab(const char* data, std::size_t p, std::size_t end) {
 #if defined(__SSE2__)
   const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i tab = _mm_set1_epi8('\t');
   for (; p + 16 <= end; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-    const int found = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, carriage_return), _mm_cmpeq_epi8(block, tab)));
+    const int found = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, carriage_return), _mm_cmpeq_epi8(block, line_feed)),
+        _mm_cmpeq_epi8(block, tab)));
     if (found != 0)
       return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
   }
 #endif
-  while (p < end && data[p] != '\r' && data[p] != '\t') ++p;
+  while (p < end && data[p] != '\r' && data[p] != '\n' && data[p] != '\t') ++p;
   return p;
 }
 
@@ -70,8 +72,8 @@ void source_file_reader::read_line(vecofchar& line_buffer) {
       break;
     }
     const std::size_t run_end = std::min(size, limit);
-    // The run of ordinary bytes ends at the first carriage return or tab.
-    const std::size_t q = find_carriage_return_or_tab(data, p, run_end);
+    // The run of ordinary bytes ends at the first carriage return, line feed or tab.
+    const std::size_t q = find_line_end_or_tab(data, p, run_end);
     line_buffer.insert(line_buffer.end(), data + p, data + q);
     p = q;
     if (p == limit) {
@@ -80,6 +82,11 @@ void source_file_reader::read_line(vecofchar& line_buffer) {
       break;
     }
     if (p == size) continue;
+    if (data[p] == '\n') {
+      // A line feed alone ends the line, as in the text files of this system's editors.
+      ++p;
+      break;
+    }
     if (data[p] == '\r') {
       ++p;
       if (p == size) {

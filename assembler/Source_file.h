@@ -17,8 +17,9 @@ class source_file_reader {
   void open_source_file(const std::string& file_name, const std::string& directory);
   void close_source_file();
 
-  // Appends the next line to `line_buffer` (tabs expanded, line end removed); throws
-  // fatal_error 29 on a carriage return followed by anything but a line feed.
+  // Appends the next line to `line_buffer` (tabs expanded, line end removed). A line ends with
+  // a carriage return and line feed or with a line feed alone; throws fatal_error 29 on a
+  // carriage return followed by anything but a line feed.
   void read_line(vecofchar& line_buffer);
 
   // Whether the file was changed or cut short while the passes read it.
@@ -31,8 +32,6 @@ class source_file_reader {
     end_of_file_ = false;
   }
   char character_at(std::size_t position) const { return content_.data()[position]; }
-  // Position of the first line feed at or after `from`, or std::string::npos.
-  std::size_t find_line_feed(std::size_t from) const { return content_.view().find('\n', from); }
   std::size_t position() const { return position_; }
   std::size_t size() const { return content_.size(); }
   const std::string& path() const { return path_; }

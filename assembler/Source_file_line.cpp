@@ -10,6 +10,7 @@ void line_assembler::begin_line(vecofchar& line_buffer) {
   line.has_mnemonic = false;
   line.undefined_label_used = false;
   line.label_text = {};
+  line.labels_read_count = 0;
   line.label_status = labels_handler::no_label;
   line.column_13_blank = false;
   line.column_19_blank = false;

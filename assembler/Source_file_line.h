@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,13 @@ class line_assembler {
   const line_result& assemble_line(vecofchar& line_buffer);
   const line_result& result() const { return result_; }
 
+  // The label the line assembled last defines, and the labels its expression read (at most two
+  // terms): a sweep revisits an EQU line only when one of these changed.
+  std::string_view label_text() const { return line.label_text; }
+  std::span<const std::string_view> labels_read() const {
+    return {line.labels_read.data(), line.labels_read_count};
+  }
+
   // Evaluates an expression of the line assembled last; its errors join that line's result.
   expression_value evaluate_expression(std::string_view text);
   expression_value evaluate_operand_expression(std::string_view text) {
@@ -74,6 +82,8 @@ class line_assembler {
     bool column_13_blank = false;
     bool column_19_blank = false;
     std::string_view label_text;
+    std::array<std::string_view, 2> labels_read{};
+    std::size_t labels_read_count = 0;
     std::string_view mnemonic_text;
     const instruction_table::directory_type* mnemonic_entry = nullptr;
     std::string_view operand_text;

@@ -19,6 +19,8 @@ class summary_interface {
   virtual void show_time(std::string_view text) = 0;
   // A reported error: its code, its catalogue text and the line (counted from 1) it belongs to.
   virtual void line_error(std::uint32_t /*line*/, unsigned /*code*/, std::string_view /*text*/) {}
+  // A warning about a line (counted from 1); it changes neither the outputs nor the outcome.
+  virtual void line_warning(std::uint32_t /*line*/, std::string_view /*text*/) {}
 };
 
 // A summary that shows nothing, for callers that only want the files.

@@ -137,13 +137,13 @@ void bm_pass_2(benchmark::State& state, fs::path source) {
   set_rates(state, line_count(source), fs::file_size(source));
 }
 
-// One backward sweep after pass 2, with the labels as pass 2 left them.
+// One backward sweep after pass 2, with the labels as pass 2 left them. Each is a first sweep,
+// which visits every EQU line; later sweeps visit only lines whose labels changed.
 void bm_sweep(benchmark::State& state, fs::path source) {
   stopped_run stopped(source);
   stopped.run.run_pass_1();
   stopped.run.run_pass_2();
-  std::uint32_t number = 0;
-  for (auto _ : state) stopped.run.run_sweep(++number);
+  for (auto _ : state) stopped.run.run_sweep(1);
   set_rates(state, line_count(source), fs::file_size(source));
 }
 

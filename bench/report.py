@@ -125,6 +125,12 @@ def targets_table(results: dict) -> list[str]:
             rows.append(f"| huge: peak memory at most source size + 16 MiB | {fmt_mib(t['max_rss_kib'])} "
                         f"(source {huge['bytes'] / 2**20:.1f} MiB, limit {limit / 1024:.1f} MiB) | "
                         f"{verdict(t['max_rss_kib'] <= limit)} |")
+    circle, base = ws.get("equ_circle"), ws.get("equ_circle_base")
+    if circle and base:
+        bc, bb = median(circle, "brismore"), median(base, "brismore")
+        if bc and bb:
+            rows.append(f"| equ_circle: at most 3× the same program without its circle | "
+                        f"{fmt_time(bc)} / {fmt_time(bb)} = {bc / bb:.2f}× | {verdict(bc <= 3 * bb)} |")
     sweep = sweep_cost(results)
     if sweep:
         rows.append(f"| equ_chains: each backward sweep costs no more than one forward pass | {sweep['text']} | "

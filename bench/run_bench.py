@@ -44,6 +44,8 @@ PLAN = {
     "equ_chains": dict(rounds=7, timeout=120),
     "equ_chains_1": dict(rounds=7, timeout=120, brismore_only=True),
     "huge": dict(rounds=3, timeout=60),
+    "equ_circle_base": dict(rounds=7, timeout=120, brismore_only=True),
+    "equ_circle": dict(rounds=7, timeout=120, brismore_only=True),
 }
 ROUND_BUDGET = 60.0  # seconds of timed runs for the slowest command of a workload
 GNU_TIME = "/usr/bin/time"

@@ -600,6 +600,19 @@ def equ_chains_workload(name: str, lines: int, chains: int, depth: int, zigzag: 
                     note="peers get the EQU lines in dependency order at the top")
 
 
+def equ_circle_workloads(lines: int, equs: int) -> Iterable[Workload]:
+    """A program of `lines` lines with `equs` EQUs in chains two deep, and the same program with
+    one two-line circle (`CA EQU CB+1`, `CB EQU CA+1`) in its middle, which never settles: every
+    sweep up to the bound changes its two labels, and nothing else."""
+    base = equ_chains_workload("equ_circle_base", lines, chains=equs // 2, depth=2, zigzag=True,
+                               seed="equ_circle")
+    circle = list(base.brismore_lines)
+    middle = len(circle) // 2
+    circle[middle:middle] = [f"{'CA':14}EQU  CB+1", f"{'CB':14}EQU  CA+1"]
+    yield dataclasses.replace(base, note="")
+    yield Workload("equ_circle", circle, [], note="a circle of two EQUs: errors 33, no object file")
+
+
 def write_workload(workload: Workload, directory: str) -> tuple[str, str]:
     os.makedirs(directory, exist_ok=True)
     ours = os.path.join(directory, workload.name + ".asm")
@@ -612,10 +625,12 @@ def write_workload(workload: Workload, directory: str) -> tuple[str, str]:
 
 
 def standard_workloads(scale: float = 1.0) -> Iterable[Workload]:
-    """The four workloads of the comparison, and the shallow EQU variant used to price a sweep."""
+    """The four workloads of the comparison, the shallow EQU variant used to price a sweep, and a
+    program with an EQU circle beside its twin without it."""
     n = lambda lines: max(200, int(lines * scale))
     yield program_workload("small", n(2_000))
     yield program_workload("typical", n(100_000))
     yield equ_chains_workload("equ_chains", n(100_000), chains=max(4, int(1_000 * scale)), depth=8, zigzag=True)
     yield equ_chains_workload("equ_chains_1", n(100_000), chains=max(4, int(1_000 * scale)), depth=8, zigzag=False)
     yield program_workload("huge", n(1_000_000))
+    yield from equ_circle_workloads(n(100_000), max(4, int(5_000 * scale)))

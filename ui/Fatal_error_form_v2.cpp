@@ -37,12 +37,13 @@ TFatal_error_handler::TFatal_error_handler(TProgram_control_window_of_KMA& contr
   auto* Close_button = window_style::button(this, "Close_button", "OK", QRect(168, 180, 35, 25),
                                             window_style::font(face::arial, 13, true));
   Close_button->setDefault(true);
-  Close_button->setAutoDefault(true);
   Close_button->setFocus();
   // Queued, like the control window's handlers: should the clean-up throw, the exception leaves
   // through the event loop and not through the button's own event handling.
   connect(Close_button, &QPushButton::clicked, this, &TFatal_error_handler::Close_buttonClick,
           Qt::QueuedConnection);
+  window_style::fit_labels_to_text(*this);
+  window_style::mark_focus_from_start(*this);
   setEnabled(false);
   window_style::centre_on_screen(*this);
 }

@@ -91,6 +91,8 @@ TProgram_control_window_of_KMA::TProgram_control_window_of_KMA(
   window_style::set_background(*this, window_style::grey);
   window_style::set_disabled_text_colour(*this, window_style::grey_text);
   create_controls();
+  window_style::fit_labels_to_text(*this);
+  window_style::mark_focus_from_start(*this);
   connect_handlers();
   read_remembered_directories();
   Timer1->start();
@@ -283,8 +285,10 @@ void TProgram_control_window_of_KMA::Timer1Timer() {
   instructions_ = instruction_table::load_instruction_set(libraries_);
 }
 
+// With no file selected there is nothing to accept: the run would only fail to open it.
 void TProgram_control_window_of_KMA::accept_source_file() {
   const QString selected = Step1_file_list->file_name();
+  if (selected.isEmpty()) return;
   Source_file->setText(selected);
   source_file_name_ = local_path(selected);
   source_file_name_.erase(0, source_file_name_.rfind('/') + 1);

@@ -79,10 +79,11 @@ TSummary::TSummary(std::function<void()> terminate)
   auto* close_button = window_style::button(this, "close_button", "OK", QRect(148, 321, 30, 21),
                                             window_style::font(face::arial, 11, true));
   close_button->setDefault(true);
-  close_button->setAutoDefault(true);
   close_button->setFocus();
   connect(close_button, &QPushButton::clicked, this, &TSummary::close_buttonClick);
 
+  window_style::fit_labels_to_text(*this);
+  window_style::mark_focus_from_start(*this);
   setEnabled(false);
   window_style::centre_on_screen(*this);
 }

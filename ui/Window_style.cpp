@@ -1,5 +1,6 @@
 #include "Window_style.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -93,7 +94,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                     const QFont& font) {
-  return captioned<QPushButton>(parent, name, text, geometry, font);
+  auto* result = captioned<QPushButton>(parent, name, text, geometry, font);
+  result->setAutoDefault(true);
+  return result;
 }
 
 QLabel* banner(QWidget* window, const char* name, int height, int pixel_height) {
@@ -110,6 +113,28 @@ void centre_on_screen(QWidget& window) {
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   window.move(area.center() - window.rect().center());
+}
+
+void mark_focus_from_start(QWidget& window) {
+  // Showing a window clears the attribute, so it is set again whenever the window is shown.
+  class focus_marker : public QObject {
+   public:
+    explicit focus_marker(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show)
+        static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+      return false;
+    }
+  };
+  new focus_marker(window);
+}
+
+void fit_labels_to_text(QWidget& window) {
+  for (QLabel* caption : window.findChildren<QLabel*>()) {
+    if (caption->wordWrap()) continue;
+    const int text_width = caption->fontMetrics().horizontalAdvance(caption->text());
+    if (caption->width() < text_width) caption->resize(text_width, caption->height());
+  }
 }
 
 }  // namespace window_style

@@ -42,11 +42,19 @@ void set_entry_colour(QWidget& widget, const QColor& colour, const QColor& disab
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
               const QFont& font);
+// A push button that Enter and the keypad's Enter press while it has the focus, as Space does.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                     const QFont& font);
 // "Brismore." across the top of a window, black on purple.
 QLabel* banner(QWidget* window, const char* name, int height, int pixel_height);
 
 void centre_on_screen(QWidget& window);
+
+// Marks the focused control from the start: Qt draws the focus mark only once a window has seen
+// keyboard navigation.
+void mark_focus_from_start(QWidget& window);
+// Widens each single-line label of the window to its text, as the substitute fonts may be wider
+// than the designer's; word-wrapped labels keep their width.
+void fit_labels_to_text(QWidget& window);
 
 }  // namespace window_style

@@ -179,14 +179,12 @@ def lone_cr_cases():
     for position in range(len(base)):
         hostile = base[:position] + b"\r" + base[position:]
         cases.append(Case(f"lone CR at byte {position}", hostile, 2, fatal=29))
-    # A line feed inside a line starts a line for the backward sweeps, which then examine bytes
-    # that pass 1 skipped as the rest of a long line: the lone CR there stops the run in pass 3,
-    # still before any output file exists.
-    hidden = b";\n" + b"x" * 253 + b"\rZ\r\n" + source(line("X1", "EQU", "X2"), line("X2", "EQU", "5"))
-    cases.append(Case("lone CR seen only by a backward sweep", hidden, 2, fatal=29))
-    # With EQU values that equal the labels' addresses no sweep runs, and nothing examines it.
-    cases.append(Case("lone CR that no pass examines", hidden.replace(b"EQU  5", b"EQU  0"), 0,
-                      left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK}))
+    # Past the 255th byte the rest of a line is skipped up to its line feed, unseen by every
+    # pass, the backward sweeps included: a lone CR there is harmless, with sweeps or without.
+    hidden = b";" + b"x" * 256 + b"\rZ\r\n" + source(line("X1", "EQU", "X2"), line("X2", "EQU", "5"))
+    for text, name in ((hidden, "with backward sweeps"), (hidden.replace(b"EQU  5", b"EQU  0"), "without sweeps")):
+        cases.append(Case(f"lone CR in the skipped rest of a long line, {name}", text, 0,
+                          left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK}))
     # A carriage return as the very last byte only ends the last line.
     cases.append(Case("lone CR as the last byte", base + b"\r", 0,
                       left={"P.obj": exact(object_file((0x100, b"\x78\x18\xFD"))), "P.lst": LISTING_OK}))
@@ -311,10 +309,10 @@ def cases():
     add = result.append
 
     # Bytes of every value in every column (all but the lone carriage return).
-    # A line feed beyond the 255th byte ends the skipped rest early: the CR LF after it then
-    # makes one more, empty line.
+    # A line feed ends a line, or the skipped rest of a line beyond the 255th byte: the bytes
+    # after it up to the CR LF then make one more line.
     every = every_byte_in_every_column()
-    count = len(every) + 1 + sum(1 for text in every if text[255] == "\n")
+    count = len(every) + 1 + sum(1 for text in every if "\n" in text)
     add(Case("bytes 0-255 in every column", source(*every), 1, left={"P.lst": LISTING_ERRORS},
              args=["{dir}/" + SOURCE], stdout=(f"Count of source lines: {count}",)))
 
@@ -355,8 +353,8 @@ def cases():
     result.extend(lone_cr_cases())
 
     # Line ends: only line feeds, only CR LF pairs, none at the end, an empty file.
-    add(Case("only line feeds", b"\n" * 1000, 1, error_lines={1, 2, 3, 4},
-             left={"P.lst": LISTING_ERRORS}))
+    add(Case("only line feeds", b"\n" * 1000, 0, left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK},
+             args=["{dir}/" + SOURCE], stdout=("Count of source lines: 1001",)))
     add(Case("only CR LF pairs", b"\r\n" * 1000, 0, left={"P.obj": exact(END_RECORD), "P.lst": LISTING_OK},
              args=["{dir}/" + SOURCE], stdout=("Count of source lines: 1001",)))
     add(Case("no final line end", source(line("", "NOP"), final_line_end=False), 0,
@@ -392,7 +390,7 @@ def cases():
     add(Case("circular EQUs", source(*flip_circle(3)), 1, errors=[(n, 33) for n in (1, 2, 3)],
              left={"P.lst": listing(NOT_PRODUCED, (b"33 The value of this label does not settle.\r\n",))}))
     add(Case("10,000 circular EQUs", source(*flip_circle(10000)), 1,
-             errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}, timeout=1800))
+             errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}))
 
     # The source: missing, a directory, a FIFO (must not block), a device.
     add(Case("source missing", None, 2, fatal=26))
@@ -409,9 +407,9 @@ def cases():
              args=["-q", "-o", "{dir}/out", "{dir}/" + SOURCE], left={"out": exact(b"not a directory\n")}))
 
     # Output files that cannot be created. The object file comes first; the listing's failure
-    # leaves it closed with its end record (the final pass never ran).
+    # removes it (the final pass never ran, so it would hold no program).
     add(Case("NAME.lst is a directory", NOP, 2, fatal=28, setup=make_directory("P.lst"),
-             left={"P.obj": exact(END_RECORD), "P.lst": empty_directory}))
+             left={"P.lst": empty_directory}))
     add(Case("NAME.obj is a directory", NOP, 2, fatal=25, setup=make_directory("P.obj"),
              left={"P.obj": empty_directory}))
 

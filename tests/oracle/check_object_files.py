@@ -22,28 +22,26 @@ CODE = re.compile(r"((?:[0-9A-F]{2}){1,4}) *")
 
 
 def source_lines(source):
-    """The lines as the assembler reads them: CR LF ends a line, tabs stop at columns 15, 20 and
-    35 (then every column), at most 255 bytes of the file per line."""
+    """The lines as the assembler reads them: a line feed ends a line (a carriage return before
+    it is part of the line end), tabs stop at columns 15, 20 and 35 (then every column), at most
+    255 bytes of the file per line, the rest skipped up to the line feed."""
     data = source.decode("latin-1")
     lines, position = [], 0
     while position <= len(data):
-        end = data.find("\r\n", position)
+        end = data.find("\n", position)
         end = len(data) if end < 0 else end
         raw = data[position:end]
-        cut = raw[:255]
+        if raw.endswith("\r"):
+            raw = raw[:-1]
         line = ""
-        for c in cut:
+        for c in raw[:255]:
             if c == "\t":
                 n = len(line)
                 line += " " * ((14 if n <= 13 else 19 if n <= 18 else 34 if n <= 33 else n + 1) - n)
             else:
                 line += c
-        lines.append(line.rstrip("\r"))
-        if len(raw) > 255:
-            # the rest of a long line is skipped up to its next line feed, bare or not
-            feed = data.find("\n", position + 255)
-            end = len(data) if feed < 0 else feed - 1
-        position = end + 2
+        lines.append(line)
+        position = end + 1
     return lines
 
 
@@ -68,7 +66,7 @@ def listing_bytes(listing, source):
         # A two-value timing puts the source text on the next line, after 18 blanks.
         two_values = line[18:].startswith("if ") and number + 1 < len(lines)
         shown = lines[number + 1][18:] if two_values else line[18:]
-        while next_source < len(pending) and pending[next_source].split("\n")[0] != shown:
+        while next_source < len(pending) and pending[next_source] != shown:
             command = pending[next_source][:3]
             if command in ("*D+", "*D-"):
                 hexadecimal = command == "*D-"
@@ -88,18 +86,18 @@ def listing_bytes(listing, source):
             kind = "hexadecimal" if hexadecimal else "decimal"
             raise ValueError(f"{kind} address expected: {line!r}")
         code = bytes.fromhex(code_match.group(1))
+        # A byte listed later at the same address replaces the earlier one, as loading does.
         for offset, byte in enumerate(code):
-            where = (address + offset) & 0xFFFF
-            if image.get(where, byte) != byte:
-                raise ValueError(f"two different bytes listed at {where:04X}: {line!r}")
-            image[where] = byte
+            image[(address + offset) & 0xFFFF] = byte
     return image
 
 
 def object_file_bytes(object_file):
-    """Maps address -> byte as srec_cat reads the Intel HEX file (it also checks every checksum)."""
+    """Maps address -> byte as srec_cat reads the Intel HEX file (it also checks every checksum);
+    a later record's byte replaces an earlier one at the same address."""
     result = subprocess.run(
-        ["srec_cat", "-disable-sequence-warnings", str(object_file), "-Intel", "-o", "-", "-Ascii_Hex"],
+        ["srec_cat", "-disable-sequence-warnings", "-contradictory-bytes=warning", str(object_file),
+         "-Intel", "-o", "-", "-Ascii_Hex"],
         capture_output=True, text=True)
     if result.returncode != 0:
         if "contains no data" in result.stderr:

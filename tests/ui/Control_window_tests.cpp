@@ -110,7 +110,8 @@ class Control_window_tests : public QObject {
     QTest::newRow("blank") << int(Qt::Key_Space) << true << true;
     QTest::newRow("Enter") << int(Qt::Key_Return) << true << true;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << true;
-    QTest::newRow("Enter with nothing selected") << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Enter with nothing selected") << int(Qt::Key_Return) << false << false;
+    QTest::newRow("blank with nothing selected") << int(Qt::Key_Space) << false << false;
     QTest::newRow("a letter") << int(Qt::Key_P) << true << false;
     QTest::newRow("cursor down") << int(Qt::Key_Down) << true << false;
   }

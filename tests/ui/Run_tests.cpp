@@ -104,17 +104,15 @@ class Run_tests : public QObject {
   void fatalErrorsEndTheProgramAfterTheCleanUp_data() {
     QTest::addColumn<bool>("source_vanishes");  // otherwise a directory blocks the listing
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QByteArray>("object");
     QTest::newRow("26: the source file vanished")
-        << true << "26 The source file could not be opened." << QByteArray();
+        << true << "26 The source file could not be opened.";
     QTest::newRow("28: the listing cannot be created")
-        << false << "28 The listing file could not be created." << QByteArray(":00000001FF\r\n");
+        << false << "28 The listing file could not be created.";
   }
 
   void fatalErrorsEndTheProgramAfterTheCleanUp() {
     QFETCH(bool, source_vanishes);
     QFETCH(QString, message);
-    QFETCH(QByteArray, object);
     program_with_source r(good_source);
     QVERIFY(r.reach_step_3());
     if (source_vanishes)
@@ -134,7 +132,8 @@ class Run_tests : public QObject {
 
     r.p.click_report_ok();
     QCOMPARE(r.p.terminations, 1);
-    QCOMPARE(read_file(r.dirs.output + "/prog.obj"), object);
+    // The clean-up leaves neither output file behind.
+    QVERIFY(!QFile::exists(r.dirs.output + "/prog.obj"));
     QCOMPARE(QFileInfo(r.dirs.output + "/prog.lst").isFile(), false);
   }
 

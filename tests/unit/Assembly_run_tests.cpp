@@ -161,7 +161,8 @@ TEST(Run, ShortSourceNamesLoseAllTheirCharacters) {
   EXPECT_EQ(result.object, ":0100000000FF\r\n:00000001FF\r\n");
 }
 
-TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
+// A newer object file holding only its end record would look current to make after a failed run.
+TEST(Run, ListingThatCannotBeCreatedLeavesNoObjectFile) {
   test_support::temporary_directory directory;
   test_support::write_file(directory.file("P.asm"), line("", "NOP"));
   std::filesystem::create_directory(directory.file("P.lst"));
@@ -170,7 +171,7 @@ TEST(Run, ListingThatCannotBeCreatedLeavesTheObjectFileWithItsEndRecord) {
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 28u);
-  EXPECT_EQ(test_support::read_file(directory.file("P.obj")), ":00000001FF\r\n");
+  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
   EXPECT_TRUE(std::filesystem::is_directory(directory.file("P.lst")));
 }
 

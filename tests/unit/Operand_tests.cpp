@@ -93,6 +93,11 @@ TEST(Operands, IndexForms) {
       {"INC", "(IX+5)", "DD3405", {}},
       {"RLC", "(IY-2)", "FDCBFE06", {}},
       {"DJNZ", "(IX+1)", "", {17}},
+      // I4 with text outside the parentheses is no operand at all.
+      {"DEC", "(IX+1)+5", "", {17}},
+      {"SRL", "X(IY+2)Y", "", {17}},
+      {"INC", "A(IX+1)", "", {17}},
+      {"INC", "(IX+1)5", "", {17}},
   });
 }
 

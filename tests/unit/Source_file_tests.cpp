@@ -90,17 +90,27 @@ TEST(Reader, LineEndsDecideTheLastLine) {
   EXPECT_EQ(read_all("A\r").lines, (std::vector<std::string>{"A"}));
 }
 
-TEST(Reader, LoneLineFeedsStayInTheLineAndLinesAreCutAt255) {
-  std::string lf_only;
-  for (int i = 0; i < 100; ++i) lf_only += "ABC\n";  // 400 bytes, no carriage return
-  lf_only += "\r\nZ";
-  const auto result = read_all(lf_only);
-  ASSERT_EQ(result.fatal_code, 0u);
-  ASSERT_EQ(result.lines.size(), 3u);
-  EXPECT_EQ(result.lines[0], lf_only.substr(0, 255));
-  // The cut line's rest runs to its next line feed (byte 255); the next line starts after it.
-  EXPECT_EQ(result.lines[1], lf_only.substr(256, 144));
-  EXPECT_EQ(result.lines[2], "Z");
+TEST(Reader, LineFeedAloneEndsALineAsCarriageReturnAndLineFeedDo) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"A\nB\n", {"A", "B", ""}},
+      {"A\r\nB\nC", {"A", "B", "C"}},
+      {"\n\r\n\n", {"", "", "", ""}},
+      {"A\tB\nC", {"A             B", "C"}},
+  };
+  for (const auto& [text, lines] : cases) {
+    const auto result = read_all(text);
+    EXPECT_EQ(result.fatal_code, 0u) << text;
+    EXPECT_EQ(result.lines, lines) << text;
+  }
+}
+
+TEST(Reader, LinesAreCutAt255AndTheRestSkippedToTheLineFeed) {
+  for (const std::string end : {"\n", "\r\n"}) {
+    const std::string long_line = std::string(300, 'x') + "\ry" + end;
+    const auto result = read_all(long_line + "Z" + end);
+    ASSERT_EQ(result.fatal_code, 0u);
+    EXPECT_EQ(result.lines, (std::vector<std::string>{std::string(255, 'x'), "Z", ""}));
+  }
 }
 
 TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {

@@ -1,0 +1,48 @@
+#include "Program_image.h"
+
+void program_image::place(std::uint16_t address, std::uint8_t byte, std::uint32_t line) {
+  if (lines_.empty()) {
+    // Allocated on the first byte, so a run that places none pays nothing.
+    bytes_.assign(0x10000, 0);
+    lines_.assign(0x10000, 0);
+  }
+  std::uint32_t& owner = lines_[address];
+  if (owner == 0) {
+    ++written_count_;
+    if (address < lowest_) lowest_ = address;
+    if (address > highest_) highest_ = address;
+  } else if (owner != line) {
+    overlap* last = overlaps_.empty() ? nullptr : &overlaps_.back();
+    if (last != nullptr && last->line == line && last->replaced_line == owner &&
+        last->last != 0xFFFF && last->last + 1 == address)
+      last->last = address;
+    else
+      overlaps_.push_back({address, address, line, owner});
+  }
+  owner = line;
+  bytes_[address] = byte;
+}
+
+std::vector<std::uint8_t> program_image::bytes(std::uint16_t first, std::uint16_t last,
+                                               std::uint8_t fill) const {
+  std::vector<std::uint8_t> result;
+  if (last < first) return result;
+  result.reserve(std::size_t{last} - first + 1);
+  for (std::uint32_t a = first; a <= last; ++a)
+    result.push_back(lines_.empty() || lines_[a] == 0 ? fill : bytes_[a]);
+  return result;
+}
+
+std::vector<program_image::block> program_image::blocks() const {
+  std::vector<block> result;
+  if (empty()) return result;
+  for (std::uint32_t a = lowest_; a <= highest_; ++a) {
+    if (lines_[a] == 0) continue;
+    const bool continues = !result.empty() && result.back().last + 1u == a;
+    if (continues)
+      result.back().last = static_cast<std::uint16_t>(a);
+    else
+      result.push_back({static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(a), lines_[a]});
+  }
+  return result;
+}

@@ -1,0 +1,78 @@
+#include "Program_outputs.h"
+
+#include <cstdio>
+
+#include "Error_catalogue.h"
+#include "Object_file.h"
+#include "Output_file.h"
+#include "Output_formats.h"
+
+namespace {
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// The source's file name without its extension: what the formats that carry a name use.
+std::string program_name(const std::string& source_file_name) {
+  std::string name = object_file_handler_class::output_file_name(source_file_name, "");
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+void program_outputs::check_entry(const labels_handler::label_table& labels) const {
+  if (!options_.entry_label.empty() && !labels.find_label(options_.entry_label))
+    throw fatal_error(0, "--entry " + options_.entry_label + ": the program defines no such label");
+}
+
+void program_outputs::remove_stale_files() const {
+  for (const auto& request : options_.emit) remove_file(request.path);
+}
+
+void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
+  for (std::uint8_t i = 0; i < line.byte_count; ++i)
+    image_.place(static_cast<std::uint16_t>(line.address + i), line.bytes[i], line_number);
+  const auto& overlaps = image_.overlaps();
+  for (; overlaps_reported_ < overlaps.size(); ++overlaps_reported_) {
+    const auto& o = overlaps[overlaps_reported_];
+    summary_.line_warning(o.line, "bytes " + address_text(o.first) + "-" + address_text(o.last) +
+                                      " replace those of line " + std::to_string(o.replaced_line));
+  }
+}
+
+void program_outputs::final_pass_done(const labels_handler::label_table& labels,
+                                      std::uint32_t errors) {
+  if (errors == 0) refusals_ = write(labels);
+}
+
+std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) const {
+  if (!options_.entry_label.empty()) return labels.label_value(options_.entry_label);
+  if (options_.entry_address) return *options_.entry_address;
+  return image_.lowest();
+}
+
+std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels) const {
+  const std::string& source_file_name = source_file_name_;
+  std::vector<std::string> refusals;
+  if (options_.emit.empty()) return refusals;
+  label_list label_values;
+  labels.for_each_label([&](std::string_view name, std::uint16_t value) {
+    label_values.emplace_back(std::string(name), value);
+  });
+  const std::string name = program_name(source_file_name);
+  const output_sources sources{
+      {image_, name, entry(labels), options_.fill}, label_values, source_file_name};
+  for (const auto& request : options_.emit) {
+    const format_result result = build_output(request.format, sources);
+    if (result.refused())
+      refusals.push_back(result.refusal);
+    else if (!write_file(request.path, result.bytes))
+      refusals.push_back(request.path + " could not be written");
+  }
+  return refusals;
+}

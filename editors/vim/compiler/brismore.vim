@@ -1,0 +1,13 @@
+" Vim compiler file for the brismore assembler: `:compiler brismore`, then `:make` assembles
+" the current file and fills the quickfix list with its errors and warnings.
+if exists('current_compiler')
+  finish
+endif
+let current_compiler = 'brismore'
+
+if exists(':CompilerSet') != 2
+  command -nargs=* CompilerSet setlocal <args>
+endif
+
+CompilerSet makeprg=brismore\ --quiet\ %:S
+CompilerSet errorformat=%f:%l:\ %trror\ %n:\ %m,%f:%l:\ %tarning:\ %m,%-G%.%#

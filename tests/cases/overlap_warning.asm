@@ -1,0 +1,13 @@
+; Overlapping ORG blocks: each line that replaces earlier bytes is warned about once
+; per overlapping block; the listing, the object file and the exit status do not change.
+              ORG  #8000
+FIRST         DEFW #1111
+              DEFW #2222
+              DEFB #33
+              ORG  #8001
+SECOND        LD   HL,#4444
+              DEFB #55
+              ORG  #8000
+THIRD         DEFB #66
+              ORG  #9000
+              NOP  

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Runs `:compiler brismore` and `:make` in Vim on a source with errors on known lines and
+checks the quickfix list that Vim reads from brismore's output; then adds a warning line (brismore
+writes none yet) with the same error format.
+Usage: check_vim_compiler.py VIM EDITORS_VIM_DIR BRISMORE"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+# The source, one line per row, and the errors each line must give (number, text).
+LINES = [
+    ("; errors on known lines", []),
+    ("START         LD   A,UNDEF", [(6, "The label has not been defined.")]),
+    ("              FOO  1", [(20, "Unrecognised mnemonic or directive."), (5, "Line contains an illegal character.")]),
+    ("              LD   A,B", []),
+    ("START         NOP", [(4, "Label defined more than once.")]),
+]
+
+DUMP = ('call writefile([json_encode(map(filter(getqflist(), "v:val.valid"), '
+        '{_, e -> [bufname(e.bufnr), e.lnum, e.type, e.nr, e.text]}))], $DUMP_FILE)')
+
+
+def main(vim, vim_dir, brismore):
+    with tempfile.TemporaryDirectory() as tmp:
+        Path(tmp, "prog.asm").write_text("".join(f"{text}\n" for text, _ in LINES))
+        dump = Path(tmp, "dump")
+        env = {"PATH": f"{Path(brismore).resolve().parent}:{os.environ['PATH']}", "HOME": tmp,
+               "DUMP_FILE": str(dump)}
+        subprocess.run([vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "-es", "--cmd", f"set runtimepath^={vim_dir}",
+                        "-c", "compiler brismore", "-c", "silent make", "-c", "let &g:errorformat = &l:errorformat",
+                        "-c", "caddexpr 'prog.asm:4: warning: Text of a warning.'", "-c", DUMP, "-c", "qall!", "prog.asm"],
+                       cwd=tmp, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+        problems = json.loads(dump.read_text())
+    expected = [["prog.asm", number, "e", code, text]
+                for number, (_, errors) in enumerate(LINES, 1) for code, text in errors]
+    expected.append(["prog.asm", 4, "w", -1, "Text of a warning."])
+    if problems != expected:
+        print(f"quickfix list:\n{json.dumps(problems, indent=1)}\nexpected:\n{json.dumps(expected, indent=1)}")
+        return 1
+    print(f"{len(expected)} problems in the quickfix list")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Line ends: a source with CR LF, LF alone, or a mix of both gives the same run.
+
+Every golden case, every example program and the program of every addressing form is assembled
+as its CR LF twin and with each variant below; the exit status, the listing and the object file
+(or their absence) must equal the twin's byte for byte. Outputs always end their lines with CR LF.
+
+Usage: check_line_end_variants.py BRISMORE SOURCE_OR_DIRECTORY...
+"""
+
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+LINE_END = re.compile(rb"\r\n|\n")
+
+
+def with_line_ends(text, choose):
+    """The text with its n-th line end (CR LF or LF alone) replaced by choose(n)."""
+    count = iter(range(1 << 62))
+    return LINE_END.sub(lambda _: choose(next(count)), text)
+
+
+VARIANTS = {
+    "LF": lambda n: b"\n",
+    "mixed, LF first": lambda n: b"\n" if n % 2 == 0 else b"\r\n",
+    "mixed, CR LF first": lambda n: b"\r\n" if n % 2 == 0 else b"\n",
+}
+
+
+def run(brismore, text, directory):
+    directory.mkdir()
+    source = directory / "P.asm"
+    source.write_bytes(text)
+    status = subprocess.run([brismore, "-q", "-o", str(directory), str(source)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120).returncode
+    outputs = {}
+    for kind in ("lst", "obj"):
+        path = directory / f"P.{kind}"
+        outputs[kind] = path.read_bytes() if path.exists() else None
+    return status, outputs
+
+
+def main():
+    brismore = sys.argv[1]
+    sources = []
+    for argument in map(Path, sys.argv[2:]):
+        sources += sorted(argument.glob("*.asm")) if argument.is_dir() else [argument]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as work:
+        for number, path in enumerate(sources):
+            original = path.read_bytes()
+            twin = run(brismore, with_line_ends(original, lambda n: b"\r\n"), Path(work) / f"{number}")
+            for name, choose in VARIANTS.items():
+                variant = with_line_ends(original, choose)
+                got = run(brismore, variant, Path(work) / f"{number} {name}")
+                if got == twin:
+                    passed += 1
+                    continue
+                failed += 1
+                what = "exit status" if got[0] != twin[0] else \
+                    ", ".join(kind for kind in ("lst", "obj") if got[1][kind] != twin[1][kind])
+                print(f"FAIL {path.name}, {name}: {what} differs from the CR LF twin")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
