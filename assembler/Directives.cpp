@@ -80,7 +80,7 @@ void line_assembler::process_directive(std::int32_t value, bool uses_location) {
           labels.set_label_value(line.label_text, low, false, pass() == 3 ? state.sweep : 0);
           state.another_sweep = true;
         }
-      } else if (pass() == 4 && state.unsettled && state.sweep != 0 &&
+      } else if (state.unsettled && state.sweep != 0 &&
                  labels.changed_in_sweep(line.label_text) == state.sweep) {
         error(line_error::label_does_not_settle);
       }

@@ -1,6 +1,7 @@
-// A compact hash table from names to records (labels, mnemonics, operand patterns). Names live in
-// one character arena and the table holds 32-bit indices, so hundreds of thousands of labels
-// cost a few bytes each beyond their names; look-ups take a character range and build no string.
+// The label table's store: a compact hash table from names to records. Names live in one
+// character arena and the table holds 32-bit indices, so hundreds of thousands of labels cost a
+// few bytes each beyond their names; look-ups take a character range and build no string.
+// (Mnemonics and operand patterns are found through short_text_index, Short_text_index.h.)
 #pragma once
 
 #include <algorithm>
@@ -80,8 +81,8 @@ class name_table {
     return key;
   }
 
-  // Eight bytes at a time: names are labels, mnemonics and operand patterns, mostly under 16
-  // bytes, hashed on every source line.
+  // Eight bytes at a time: labels are mostly under 16 bytes, and one is hashed on nearly every
+  // source line.
   static std::uint32_t hash(std::string_view name) {
     constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t h = name.size() * multiplier;

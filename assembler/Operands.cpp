@@ -1,5 +1,26 @@
 // Operand matching: the source operand is turned into one of the instruction table's operand
 // patterns, the values are evaluated and checked, and the instruction's bytes are emitted.
+// Patterns stand "&&" for a byte, "&&&&" for a word, "^^" for a relative offset and "%%" for an
+// index displacement. The forms (an indexed operand tries the I forms first, then all try the G
+// or S forms):
+//   exact  the operand is itself a pattern without placeholders   EX AF,AF'  JP (IX)  IM 2
+//   none   a mnemonic with an operand-less form takes only exact  RET  RET NZ
+//   I1     (IX+d),r or (IX+d),n                                    LD (IX+5),A  LD (IY-1),#12
+//   I2     r,(IX+d) or bit,(IX+d)                                  ADD A,(IX+1)  BIT 7,(IY+0)
+//   I3     r,op(IX+d): an operation glued to the indexed operand   LD A,RES0(IX+2)
+//   I4     (IX+d) alone, the parentheses holding all of it         INC (IX+5)
+//   G1     (n),source                                              OUT (#FE),A
+//   G2     (nn),register                                           LD (#1234),BC
+//   G3     destination,(n)                                         IN A,(#FE)
+//   G4     register,(nn)                                           LD IX,(5)
+//   G5     (HL),n                                                  LD (HL),-1
+//   G6     register pair,nn                                        LD HL,#1234
+//   G7     relative condition,e                                    JR NZ,LOOP
+//   G8     absolute condition,nn                                   JP C,#1234
+//   G9     8-bit register,n                                        LD A,5
+//   S1     nn                                                      JP #1234
+//   S2     n                                                       CP 5
+//   S3     e                                                       DJNZ LOOP
 #include <array>
 
 #include "Keyword_search.h"
@@ -308,6 +329,7 @@ void line_assembler::assemble_general_with_comma(std::string_view operand, bool 
 }
 
 void line_assembler::assemble_general_without_comma(std::string_view operand) {
+  // S1, S2 and S3 in turn.
   static constexpr std::array<std::pair<std::string_view, value_size>, 3> forms = {
       {{"&&&&", value_size::word}, {"&&", value_size::byte}, {"^^", value_size::relative}}};
   for (const auto& [pattern, size] : forms) {
