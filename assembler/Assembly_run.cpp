@@ -50,7 +50,7 @@ void assembly_run::assemble(const std::string& source_file_name,
   } catch (const fatal_error&) {
     throw;
   } catch (const std::exception& e) {
-    throw fatal_error(error_code::unexpected_failure, e.what());
+    throw fatal_error(error_code::uncatalogued, e.what());
   }
 }
 

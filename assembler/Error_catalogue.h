@@ -59,10 +59,10 @@ class fatal_error : public std::runtime_error {
   unsigned code_;
 };
 
-// The fatal errors. A failure outside the catalogue (an exception the run did not expect) has
-// the code 0 and its own text.
+// The fatal errors. A failure outside the catalogue (an exception the run did not expect, an
+// --entry label the program lacks) has the code 0 and its own text.
 namespace error_code {
-inline constexpr unsigned unexpected_failure = 0;
+inline constexpr unsigned uncatalogued = 0;
 inline constexpr unsigned object_file_not_created = 25;
 inline constexpr unsigned source_not_opened = 26;
 inline constexpr unsigned listing_file_not_created = 28;

@@ -27,7 +27,8 @@ std::string program_name(const std::string& source_file_name) {
 
 void program_outputs::check_entry(const labels_handler::label_table& labels) const {
   if (!options_.entry_label.empty() && !labels.find_label(options_.entry_label))
-    throw fatal_error(0, "--entry " + options_.entry_label + ": the program defines no such label");
+    throw fatal_error(error_code::uncatalogued,
+                      "--entry " + options_.entry_label + ": the program defines no such label");
 }
 
 void program_outputs::remove_stale_files() const {
