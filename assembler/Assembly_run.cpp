@@ -45,6 +45,7 @@ void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
                             const std::string& output_directory, const run_options& options) {
   program_outputs_.set_options(options.output, source_file_name);
+  listing_lines_.set_machine_timing(machine_timing(options));
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {

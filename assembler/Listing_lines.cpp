@@ -61,7 +61,7 @@ void listing_lines::write_entry(const line_result& line) {
   }
   listing_.write_char(' ');
   if (timing_column_ && line.instruction != nullptr)
-    write_timing(line.instruction->timing());
+    write_timing(timing_of(*line.instruction));
   else
     listing_.write_text("  ");
   listing_.write_char(' ').write_text(line.text).write_char('\n');

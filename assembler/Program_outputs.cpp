@@ -32,7 +32,7 @@ void program_outputs::check_entry(const labels_handler::label_table& labels) con
 }
 
 void program_outputs::remove_stale_files() const {
-  for (const auto& request : options_.emit) remove_file(request.path);
+  for (const auto& request : options_.requests) remove_file(request.path);
 }
 
 void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
@@ -60,7 +60,7 @@ std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) 
 std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels) const {
   const std::string& source_file_name = source_file_name_;
   std::vector<std::string> refusals;
-  if (options_.emit.empty()) return refusals;
+  if (options_.requests.empty()) return refusals;
   label_list label_values;
   labels.for_each_label([&](std::string_view name, std::uint16_t value) {
     label_values.emplace_back(std::string(name), value);
@@ -68,7 +68,7 @@ std::vector<std::string> program_outputs::write(const labels_handler::label_tabl
   const std::string name = program_name(source_file_name);
   const output_sources sources{
       {image_, name, entry(labels), options_.fill}, label_values, source_file_name};
-  for (const auto& request : options_.emit) {
+  for (const auto& request : options_.requests) {
     const format_result result = build_output(request.format, sources);
     if (result.refused())
       refusals.push_back(result.refusal);

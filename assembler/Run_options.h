@@ -13,12 +13,19 @@ struct output_options {
     std::string format;
     std::string path;
   };
-  std::vector<request> emit;
+  std::vector<request> requests;  // not "emit", which Qt defines as a macro
   std::optional<std::uint16_t> entry_address;
   std::string entry_label;
   std::uint8_t fill = 0;
 };
 
+// How Amstrad timing (*A+) turns a timing into a count: rounded up to a multiple of 4, or the
+// Amstrad CPC's measured cost.
+enum class cpc_timing_kind { rounded, measured };
+
 struct run_options {
   output_options output;
+  cpc_timing_kind cpc_timing = cpc_timing_kind::rounded;
+  // One wait state in every opcode fetch (M1 cycle), as MSX machines insert.
+  bool m1_wait = false;
 };

@@ -14,6 +14,7 @@
 #include "Assembly_run.h"
 #include "Error_catalogue.h"
 #include "Instruction_table.h"
+#include "Machine_timing.h"
 #include "Output_formats.h"
 #include "Run_options.h"
 #include "Source_file.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: brismore [options] SOURCE...\n"
-    "       brismore --instructions\n"
+    "       brismore --instructions [--cpc-timing rounded|measured] [--m1-wait]\n"
     "       brismore --help | --version\n"
     "\n"
     "Assembles each Z80 SOURCE into NAME.obj (Intel HEX) and NAME.lst (listing), NAME being\n"
@@ -47,6 +48,11 @@ constexpr const char* usage_text =
     "      --fill BYTE       value for gaps in images (default 0)\n"
     "      --instructions    print the instruction set: mnemonic, operand pattern, opcode\n"
     "                        pattern, timing, instruction kind, directory group (TAB-separated)\n"
+    "      --cpc-timing KIND under Amstrad timing (*A+), count each instruction as rounded up to\n"
+    "                        a multiple of 4 T-states (rounded, the default) or as the Amstrad\n"
+    "                        CPC's measured cost, 4 T-states per NOP (measured)\n"
+    "      --m1-wait         add one T-state per opcode fetch (M1 cycle) to every timing, as MSX\n"
+    "                        machines wait; *A+ rounds after adding\n"
     "      --help            show this help\n"
     "      --version         show the version\n"
     "\n"
@@ -127,13 +133,16 @@ int fatal(const std::string& text) {
   return 2;
 }
 
-int print_instructions() {
+// Every element in table order; the timings as the listing shows them under Amstrad timing.
+int print_instructions(const run_options& options) {
+  const machine_timing timing(options);
   try {
     instruction_table::for_each_library_element(
-        instruction_table::library_locations::standard(), [](const auto& info) {
+        instruction_table::library_locations::standard(), [&](const auto& info) {
           const auto& e = *info.element;
+          const std::string text = timing.timing_text(e.opcode_pattern, e.timing, true);
           std::printf("%s\t%s\t%s\t%s\t%u\t%u\n", info.mnemonic.c_str(), e.operand_pattern.c_str(),
-                      e.opcode_pattern.c_str(), e.timing.c_str(), unsigned{info.instruction_kind},
+                      e.opcode_pattern.c_str(), text.c_str(), unsigned{info.instruction_kind},
                       unsigned{info.directory_group});
         });
   } catch (const std::exception& e) {
@@ -213,7 +222,7 @@ std::optional<std::string> plan_outputs(const std::string& source, const source_
       return "--emit " + request.format + " would write over the source " + source;
     if (!files.insert(normal).second)
       return "--emit " + request.format + ": another output writes " + path + " too";
-    options.emit.push_back({request.format, path});
+    options.requests.push_back({request.format, path});
   }
   return std::nullopt;
 }
@@ -246,6 +255,17 @@ std::optional<std::string> read_output_option(const std::string& option, const s
     if (!fill) return "--fill " + value + " is not a byte value from 0 to #FF";
     options.fill = static_cast<std::uint8_t>(*fill);
   }
+  return std::nullopt;
+}
+
+// Reads the value of --cpc-timing into the options; returns the usage error, if any.
+std::optional<std::string> read_cpc_timing(const std::string& value, run_options& options) {
+  if (value == "rounded")
+    options.cpc_timing = cpc_timing_kind::rounded;
+  else if (value == "measured")
+    options.cpc_timing = cpc_timing_kind::measured;
+  else
+    return "--cpc-timing " + value + " is neither rounded nor measured";
   return std::nullopt;
 }
 
@@ -284,13 +304,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> sources;
   std::string output;
   bool quiet = false;
+  bool instructions = false;
   std::vector<emit_request> emits;
   run_options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    // --emit, --entry and --fill take their value as the next argument or after "=".
+    // --emit, --entry, --fill and --cpc-timing take their value as the next argument or after "=".
     const std::string option = arg.substr(0, arg.find('='));
-    if (option == "--emit" || option == "--entry" || option == "--fill") {
+    if (option == "--emit" || option == "--entry" || option == "--fill" ||
+        option == "--cpc-timing") {
       std::string value;
       if (option.size() < arg.size()) {
         value = arg.substr(option.size() + 1);
@@ -298,8 +320,10 @@ int main(int argc, char** argv) {
         if (++i == argc) return fatal("option " + arg + " needs a value\n" + usage_text);
         value = argv[i];
       }
-      if (const auto error = read_output_option(option, value, emits, options.output))
-        return fatal(*error);
+      const auto error = option == "--cpc-timing"
+                             ? read_cpc_timing(value, options)
+                             : read_output_option(option, value, emits, options.output);
+      if (error) return fatal(*error);
       continue;
     }
     if (arg == "--help" || arg == "-h") {
@@ -310,9 +334,12 @@ int main(int argc, char** argv) {
       std::printf("brismore %s\n", BRISMORE_VERSION);
       return 0;
     }
-    if (arg == "--instructions") return print_instructions();
-    if (arg == "-q" || arg == "--quiet") {
+    if (arg == "--instructions") {
+      instructions = true;
+    } else if (arg == "-q" || arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--m1-wait") {
+      options.m1_wait = true;
     } else if (arg == "-o" || arg == "--output-dir") {
       if (++i == argc) return fatal("option " + arg + " needs a directory\n" + usage_text);
       output = argv[i];
@@ -326,6 +353,7 @@ int main(int argc, char** argv) {
       sources.push_back(arg);
     }
   }
+  if (instructions) return print_instructions(options);
   if (sources.empty()) return fatal(std::string("no source file given\n") + usage_text);
   // Every usage error is found before any source is assembled.
   for (const auto& request : emits)

@@ -30,11 +30,11 @@ VARIANTS = {
 }
 
 
-def run(brismore, text, directory):
+def run(brismore, text, directory, options):
     directory.mkdir()
     source = directory / "P.asm"
     source.write_bytes(text)
-    status = subprocess.run([brismore, "-q", "-o", str(directory), str(source)],
+    status = subprocess.run([brismore, "-q", *options, "-o", str(directory), str(source)],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120).returncode
     outputs = {}
     for kind in ("lst", "obj"):
@@ -52,10 +52,14 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for number, path in enumerate(sources):
             original = path.read_bytes()
-            twin = run(brismore, with_line_ends(original, lambda n: b"\r\n"), Path(work) / f"{number}")
+            # A golden case's command-line options, as the golden runner passes them.
+            arguments = path.with_suffix(".args")
+            options = arguments.read_text().split() if arguments.exists() else []
+            twin = run(brismore, with_line_ends(original, lambda n: b"\r\n"), Path(work) / f"{number}",
+                       options)
             for name, choose in VARIANTS.items():
                 variant = with_line_ends(original, choose)
-                got = run(brismore, variant, Path(work) / f"{number} {name}")
+                got = run(brismore, variant, Path(work) / f"{number} {name}", options)
                 if got == twin:
                     passed += 1
                     continue
