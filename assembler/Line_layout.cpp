@@ -184,8 +184,6 @@ void line_assembler::scan_operand_field() {
     operand = slice(19, blank);
     ended_at_blank = true;
   }
-  line.operand_text = operand;
-  line.operand_length = operand.size();
   if (!line.has_mnemonic && line.directive_code == no_directive) {
     if (!operand.empty()) error(line_error::illegal_character);
   } else if (line.directive_code != no_directive) {

@@ -15,8 +15,6 @@ void line_assembler::begin_line(vecofchar& line_buffer) {
   line.column_13_blank = false;
   line.column_19_blank = false;
   line.mnemonic_entry = nullptr;
-  line.operand_text = {};
-  line.operand_length = 0;
   result_.text = to_view(line.text);
   result_.address = context_.state.location_counter;
   // Only what every line sets; the rest is read only where these say it was set.

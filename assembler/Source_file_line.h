@@ -86,8 +86,6 @@ class line_assembler {
     std::size_t labels_read_count = 0;
     std::string_view mnemonic_text;
     const instruction_table::directory_type* mnemonic_entry = nullptr;
-    std::string_view operand_text;
-    std::size_t operand_length = 0;
   };
 
   // Line layout.
