@@ -224,7 +224,9 @@ void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
   }
   const vecofchar line(text.begin(), text.end());
   vecofchar buffer;
-  // Every iteration assembles at the same address, so relative jumps stay in range.
+  // Every iteration assembles at the same address, so relative jumps stay in range. In the final
+  // pass the program image then notes (and the run words) an overlap warning every time: a cost
+  // a real program pays only where its bytes overlap.
   const std::uint16_t address = run.location_counter();
   for (auto _ : state) {
     run.set_location_counter(address);
