@@ -61,9 +61,12 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
   run.assemble("SEAM.asm", directory.path(), directory.path());
   EXPECT_EQ(output.first_pass_lines, 6);  // the last line end starts an empty line
   const std::vector<seen_line> expected = {
-      {1, 0x0000, {}, {}},           {2, 0x8000, {0xDD, 0x36, 0x01, 0x12}, {}},
-      {3, 0x8004, {}, {}},           {4, 0x8004, {0x00}, {line_error::byte_out_of_range}},
-      {5, 0x8005, {0x18, 0xF9}, {}}, {6, 0x8007, {}, {}},
+      {1, 0x0000, {}, {}},                                   // ORG
+      {2, 0x8000, {0xDD, 0x36, 0x01, 0x12}, {}},             // LD (IX+1),#12
+      {3, 0x8004, {}, {}},                                   // *H
+      {4, 0x8004, {0x00}, {line_error::byte_out_of_range}},  // DEFB 300
+      {5, 0x8005, {0x18, 0xF9}, {}},                         // JR START
+      {6, 0x8007, {}, {}},                                   // the empty last line
   };
   EXPECT_EQ(output.lines, expected);
   EXPECT_EQ(output.label_values, (std::vector<std::pair<std::string, std::uint16_t>>{
