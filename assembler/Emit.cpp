@@ -14,7 +14,7 @@ std::uint16_t word_of(std::int32_t value) {
 
 }  // namespace
 
-void line_assembler::emit(std::initializer_list<std::uint8_t> bytes) {
+void line_assembler::emit_bytes(std::initializer_list<std::uint8_t> bytes) {
   line_result& r = result_;
   r.listed_bytes_from = r.byte_count;
   for (const std::uint8_t b : bytes) r.bytes[r.byte_count++] = b;
@@ -33,31 +33,31 @@ void line_assembler::emit_instruction() {
 void line_assembler::emit_with_byte_operand(std::int32_t value) {
   const instruction_class_base& instruction = *result_.instruction;
   if (instruction.number_of_bytes == 2) {
-    emit({instruction.first_byte, byte_of(value)});
+    emit_bytes({instruction.first_byte, byte_of(value)});
     return;
   }
   const std::uint16_t opcode = instruction_table::first_two_bytes(instruction);
   if (instruction.number_of_bytes == 3)
-    emit({high_byte(opcode), low_byte(opcode), byte_of(value)});
+    emit_bytes({high_byte(opcode), low_byte(opcode), byte_of(value)});
   else if (instruction.number_of_bytes == 4)
-    emit({high_byte(opcode), low_byte(opcode), byte_of(value),
-          instruction_table::byte_after_displacement(instruction)});
+    emit_bytes({high_byte(opcode), low_byte(opcode), byte_of(value),
+                instruction_table::byte_after_displacement(instruction)});
 }
 
 void line_assembler::emit_with_word_operand(std::int32_t value) {
   const instruction_class_base& instruction = *result_.instruction;
   const std::uint16_t word = word_of(value);
   if (instruction.number_of_bytes == 3) {
-    emit({instruction.first_byte, low_byte(word), high_byte(word)});
+    emit_bytes({instruction.first_byte, low_byte(word), high_byte(word)});
   } else {
     const std::uint16_t opcode = instruction_table::first_two_bytes(instruction);
-    emit({high_byte(opcode), low_byte(opcode), low_byte(word), high_byte(word)});
+    emit_bytes({high_byte(opcode), low_byte(opcode), low_byte(word), high_byte(word)});
   }
 }
 
 void line_assembler::emit_index_immediate(std::int32_t value, std::int32_t displacement) {
   const std::uint16_t opcode = instruction_table::first_two_bytes(*result_.instruction);
-  emit({high_byte(opcode), low_byte(opcode), byte_of(displacement), byte_of(value)});
+  emit_bytes({high_byte(opcode), low_byte(opcode), byte_of(displacement), byte_of(value)});
 }
 
 }  // namespace source_file_line

@@ -128,10 +128,11 @@ class line_assembler {
   void emit_index_immediate(std::int32_t value, std::int32_t displacement);
 
   // Emit operations: place the bytes in the line's result and move the location counter.
-  void emit_byte(std::uint8_t b) { emit({b}); }
-  void emit_opcode_word(std::uint16_t w) { emit({high_byte(w), low_byte(w)}); }
-  void emit_data_word(std::uint16_t w) { emit({low_byte(w), high_byte(w)}); }
-  void emit(std::initializer_list<std::uint8_t> bytes);
+  void emit_byte(std::uint8_t b) { emit_bytes({b}); }
+  void emit_opcode_word(std::uint16_t w) { emit_bytes({high_byte(w), low_byte(w)}); }
+  void emit_data_word(std::uint16_t w) { emit_bytes({low_byte(w), high_byte(w)}); }
+  // Not "emit", which Qt defines as a macro for the desktop program that includes this header.
+  void emit_bytes(std::initializer_list<std::uint8_t> bytes);
   static std::uint8_t high_byte(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
   static std::uint8_t low_byte(std::uint16_t w) { return static_cast<std::uint8_t>(w & 0xFF); }
 
