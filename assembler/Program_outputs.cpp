@@ -1,8 +1,10 @@
 #include "Program_outputs.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Error_catalogue.h"
+#include "Hex_text.h"
 #include "Object_file.h"
 #include "Output_file.h"
 #include "Output_formats.h"
@@ -40,9 +42,15 @@ void program_outputs::final_pass_line(std::uint32_t line_number, const line_resu
     image_.place(static_cast<std::uint16_t>(line.address + i), line.bytes[i], line_number);
   const auto& overlaps = image_.overlaps();
   for (; overlaps_reported_ < overlaps.size(); ++overlaps_reported_) {
+    // Composed in place: a program that wraps round the address space draws a warning for
+    // nearly every line (typical: 88,557 of them).
     const auto& o = overlaps[overlaps_reported_];
-    summary_.line_warning(o.line, "bytes " + address_text(o.first) + "-" + address_text(o.last) +
-                                      " replace those of line " + std::to_string(o.replaced_line));
+    char text[64] = "bytes #HHHH-#HHHH replace those of line ";
+    constexpr std::size_t fixed = sizeof "bytes #HHHH-#HHHH replace those of line " - 1;
+    put_hex_bytes(o.first, 2, text + 7);
+    put_hex_bytes(o.last, 2, text + 13);
+    const char* end = std::to_chars(text + fixed, text + sizeof text, o.replaced_line).ptr;
+    summary_.line_warning(o.line, {text, static_cast<std::size_t>(end - text)});
   }
 }
 
