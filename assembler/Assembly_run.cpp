@@ -23,9 +23,6 @@ bool is_file(const std::string& path, const struct stat& known) {
          info.st_ino == known.st_ino;
 }
 
-constexpr std::string_view no_code_field = "              ";
-constexpr std::string_view continuation = "\n                 ";
-
 }  // namespace
 
 std::string execution_time_text(std::int64_t hundredths) {
@@ -36,19 +33,25 @@ std::string execution_time_text(std::int64_t hundredths) {
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
                            summary_interface& summary)
-    : summary_(summary), parts_(directory, summary) {}
+    : summary_(summary),
+      parts_(directory),
+      object_file_(summary),
+      errors_(object_file_, listing_, summary),
+      listing_lines_(listing_) {
+  add_output(program_outputs_);
+}
 
 void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& source_directory,
                             const std::string& output_directory, const run_options& options) {
-  outputs_.set_options(options.output);
-  timing_ = machine_timing(options);
+  program_outputs_.set_options(options.output, source_file_name);
+  listing_lines_.set_machine_timing(machine_timing(options));
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
     throw;
   } catch (const std::exception& e) {
-    throw fatal_error(0, e.what());
+    throw fatal_error(error_code::uncatalogued, e.what());
   }
 }
 
@@ -72,42 +75,50 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
-  outputs_.check_entry(parts_.labels);
-  outputs_.remove_stale_files();
-  parts_.object_file.create(output_directory, source_file_name);
-  object_path_ = parts_.object_file.path();
-  parts_.listing.create(output_directory, source_file_name);
-  listing_path_ = parts_.listing.path();
-  parts_.object_file.set_placement_sink(&outputs_);
+  program_outputs_.check_entry(parts_.labels);
+  program_outputs_.remove_stale_files();
+  create_outputs(output_directory, source_file_name);
   run_pass_4();
   reader_.close_source_file();
-  parts_.object_file.finish();
-  parts_.listing.write_text("\nNumber of errors = ")
-      .write_text(decimal_(parts_.errors.error_count()))
+  object_file_.finish();
+  finish_listing();
+  for (line_output* output : outputs_) output->final_pass_done(parts_.labels, error_count());
+  summary_.show_time(execution_time_text(hundredths_now() - start));
+}
+
+void assembly_run::create_outputs(const std::string& output_directory,
+                                  const std::string& source_file_name) {
+  object_file_.create(output_directory, source_file_name);
+  object_path_ = object_file_.path();
+  listing_.create(output_directory, source_file_name);
+  listing_path_ = listing_.path();
+}
+
+// The error count, the label section and the verdict.
+void assembly_run::finish_listing() {
+  listing_.write_text("\nNumber of errors = ")
+      .write_text(errors_text_(error_count()))
       .write_text("\n\n");
   if (!parts_.labels.no_labels()) {
-    parts_.labels.list_labels(parts_.listing);
-    parts_.listing.write_text("\n\n");
+    listing_lines_.write_label_section(parts_.labels);
+    listing_.write_text("\n\n");
   } else {
-    parts_.listing.write_char('\n');
+    listing_.write_char('\n');
   }
-  if (parts_.errors.error_count() == 0) {
-    parts_.listing.write_text("An object file has been produced.");
+  if (error_count() == 0) {
+    listing_.write_text("An object file has been produced.");
     summary_.show_object_file_produced();
   } else {
-    parts_.listing.write_text("An object file has not been produced due to errors.");
+    listing_.write_text("An object file has not been produced due to errors.");
     summary_.show_data_bytes("Not applicable");
   }
-  parts_.listing.close();
-  if (parts_.errors.error_count() == 0)
-    output_refusals_ = outputs_.write(parts_.labels, source_file_name);
-  summary_.show_time(execution_time_text(hundredths_now() - start));
+  listing_.close();
 }
 
 void assembly_run::clean_up_after_fatal_error() {
   reader_.close_source_file();
-  parts_.object_file.abandon_if_unfinished();
-  parts_.listing.close_and_delete();
+  object_file_.abandon_if_unfinished();
+  listing_.close_and_delete();
 }
 
 void assembly_run::open_source(const std::string& source_file_name,
@@ -116,41 +127,63 @@ void assembly_run::open_source(const std::string& source_file_name,
   parts_.labels.reserve_for_source(reader_.size());
 }
 
+void assembly_run::begin_pass(std::uint8_t pass) {
+  parts_.state.pass_number = pass;
+}
+
+const line_result& assembly_run::handle_first_pass_line(vecofchar& line_buffer) {
+  const line_result& line = parts_.line_assembler.assemble_line(line_buffer);
+  if (line.label_added) summary_.show_labels(labels_text_(parts_.labels.label_count()));
+  for (line_output* output : outputs_) output->first_pass_line(line);
+  return line;
+}
+
+const line_result& assembly_run::handle_line(vecofchar& line_buffer) {
+  switch (parts_.state.pass_number) {
+    case 1:
+      return handle_first_pass_line(line_buffer);
+    case 4: {
+      const line_result& line = parts_.line_assembler.assemble_line(line_buffer);
+      consume_final_pass_line(line);
+      return line;
+    }
+    default:
+      return parts_.line_assembler.assemble_line(line_buffer);
+  }
+}
+
 void assembly_run::run_pass_1() {
+  begin_pass(1);
   do {
     const std::size_t start = reader_.position();
     reader_.read_line(line_buffer_);
-    parts_.line_assembler.assemble_line_pass_1(line_buffer_);
-    if (parts_.line_assembler.equ_line()) equ_lines_.push_back(start);
+    if (handle_first_pass_line(line_buffer_).equ_line) equ_lines_.push_back(start);
     line_buffer_.clear();
   } while (!reader_.at_end_of_file());
 }
 
-void assembly_run::handle_line_at(std::size_t start, std::uint8_t pass) {
+void assembly_run::handle_line_at(std::size_t start) {
   reader_.seek(start);
   reader_.read_line(line_buffer_);
-  if (pass == 2)
-    parts_.line_assembler.assemble_line(line_buffer_, 2);
-  else
-    parts_.line_assembler.assemble_line_pass_3(line_buffer_);
+  handle_line(line_buffer_);
   line_buffer_.clear();
 }
 
 // A forward pass over the lines; of them, only the EQU lines met in pass 1 do anything.
 void assembly_run::run_pass_2() {
-  parts_.state.pass_number = 2;
+  begin_pass(2);
   if (parts_.labels.no_labels()) return;
-  for (const std::size_t start : equ_lines_) handle_line_at(start, 2);
+  for (const std::size_t start : equ_lines_) handle_line_at(start);
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
 // sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
 void assembly_run::run_pass_3() {
-  const std::uint64_t sweep_limit = std::uint64_t{parts_.line_assembler.equ_line_count()} + 1;
+  const std::uint64_t sweep_limit = std::uint64_t{equ_lines_.size()} + 1;
   std::uint32_t sweeps = 0;
   while (parts_.state.another_sweep) {
     if (sweeps == sweep_limit) {
-      parts_.line_assembler.set_unsettled(true);
+      parts_.state.unsettled = true;
       break;
     }
     run_sweep(++sweeps);
@@ -163,13 +196,13 @@ void assembly_run::run_pass_3() {
 // would find backwards (each starts after a line feed, or at the start of the file) are those of
 // pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
 void assembly_run::run_sweep(std::uint32_t number) {
-  parts_.state.pass_number = 3;
+  begin_pass(3);
   parts_.state.another_sweep = false;
-  parts_.line_assembler.set_sweep(number);
+  parts_.state.sweep = number;
   sweep_schedule_.begin_sweep(number, equ_lines_.size());
   bool changed_any = false;
   while (const auto line = sweep_schedule_.next_line()) {
-    handle_line_at(equ_lines_[*line], 3);
+    handle_line_at(equ_lines_[*line]);
     const bool changed = parts_.state.another_sweep;
     parts_.state.another_sweep = false;
     changed_any = changed_any || changed;
@@ -188,62 +221,45 @@ void assembly_run::run_sweep(std::uint32_t number) {
 }
 
 void assembly_run::run_pass_4() {
-  parts_.state.pass_number = 4;
+  begin_pass(4);
   reader_.rewind();
   reader_.read_line(line_buffer_);
   // Only an empty file ends the final pass at once; a blank first line is listed as usual.
   if (line_buffer_.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
-  parts_.line_count = 0;
+  line_count_ = 0;
   parts_.state.location_counter = 0;
   while (true) {
-    ++parts_.line_count;
-    auto record = parts_.line_assembler.assemble_line_pass_4(line_buffer_);
-    if (record.instruction != nullptr && timing_.changes_timing())
-      record.timing_text = timing_.timing_text(record.instruction->opcode(), record.timing_text,
-                                               parts_.state.amstrad_timing);
-    if (!record.listing_written) write_listing_entry(record, parts_.line_assembler.current_text());
-    outputs_.report_overlaps(summary_);
-    if (parts_.state.hex_address_toggle_pending) {
-      parts_.state.hex_addresses = !parts_.state.hex_addresses;
-      parts_.state.hex_address_toggle_pending = false;
-    }
-    if (parts_.state.cycle_counting && record.instruction != nullptr)
-      parts_.state.cycle_total += parts_.state.cycle_count(record.timing_text.c_str());
+    consume_final_pass_line(parts_.line_assembler.assemble_line(line_buffer_));
     line_buffer_.clear();
     if (reader_.at_end_of_file()) break;
     reader_.read_line(line_buffer_);
   }
-  summary_.show_source_lines(decimal_(parts_.line_count));
+  summary_.show_source_lines(lines_text_(line_count_));
 }
 
-void assembly_run::write_listing_entry(const source_file_line::source_line_data& record,
-                                       const vecofchar& source_line) {
-  if (record.has_code) {
-    if (parts_.state.hex_addresses)
-      parts_.listing.write_hex(record.line_address, 4).write_text("  ");
-    else
-      parts_.listing.write_decimal(record.line_address, true);
-    parts_.listing.write_code(record.code_bytes, record.leading_zero);
-  } else {
-    parts_.listing.write_text(no_code_field);
+// The final pass's use of a line: the summary's counts, a control line's command, the errors
+// (each listed before its line), the bytes, the listing entry and the further outputs.
+void assembly_run::consume_final_pass_line(const line_result& line) {
+  ++line_count_;
+  switch (line.kind) {
+    case line_kind::instruction:
+      summary_.show_instructions(instructions_text_(++instruction_count_));
+      break;
+    case line_kind::directive:
+      summary_.show_directives(directives_text_(++directive_count_));
+      break;
+    case line_kind::command:
+      summary_.show_commands(commands_text_(++command_count_));
+      listing_lines_.carry_out(line.command);
+      break;
+    case line_kind::other:
+      break;
   }
-  parts_.listing.write_char(' ');
-  if (parts_.state.timing_column && record.instruction != nullptr) {
-    const std::string& timing = record.timing_text;
-    parts_.listing.write_count(parts_.state.cycle_count(timing.c_str()), 2);
-    if (timing.size() > 2) {
-      const std::string_view rest = std::string_view(timing).substr(2);
-      const std::size_t comma = rest.find(',');
-      parts_.listing.write_text(rest.substr(0, comma + 1));
-      const std::string_view second = rest.substr(comma + 1);
-      // `second` runs to the end of the timing text, so its data is null-terminated.
-      parts_.listing.write_count(parts_.state.cycle_count(second.data()), 1);
-      const std::size_t blank = second.find(' ');
-      if (blank != std::string_view::npos) parts_.listing.write_text(second.substr(blank));
-      parts_.listing.write_text(continuation);
-    }
-  } else {
-    parts_.listing.write_text("  ");
-  }
-  parts_.listing.write_char(' ').write_text(to_view(source_line)).write_char('\n');
+  for (const line_error error : line.errors) errors_.report_error(error, line_count_);
+  if (line.sets_origin) object_file_.set_origin(line.origin);
+  if (line.has_code()) object_file_.place_bytes({line.bytes.data(), line.byte_count}, line.address);
+  // A control line's command takes the place of its entry.
+  if (line.kind != line_kind::command) listing_lines_.write_entry(line);
+  listing_lines_.count_cycles(line);
+  for (line_output* output : outputs_) output->final_pass_line(line_count_, line);
 }

@@ -59,8 +59,8 @@ constexpr std::array<std::string_view, 36> fatal_texts = [] {
 
 }  // namespace
 
-std::string_view error_message(unsigned code) {
-  return code < reported_texts.size() ? reported_texts[code] : std::string_view{};
+std::string_view error_message(line_error error) {
+  return reported_texts[code_of(error)];
 }
 
 std::string_view fatal_error_text(unsigned code) {

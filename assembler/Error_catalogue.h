@@ -1,12 +1,48 @@
 // Every error of the system: a number and a fixed text that begins with that number.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// Text of a reported (line) error, ending with a line feed; empty for any other code.
-std::string_view error_message(unsigned code);
+// The line errors: found while a line is assembled, reported in the final pass, listed before
+// their line. Each name stands for its number in the catalogue.
+enum class line_error : std::uint8_t {
+  index_register_without_sign = 1,
+  comment_without_semicolon = 2,
+  command_not_recognised = 3,
+  label_defined_twice = 4,
+  illegal_character = 5,
+  label_not_defined = 6,
+  label_is_reserved_word = 7,
+  location_out_of_range = 8,
+  index_offset_out_of_range = 9,
+  byte_out_of_range = 10,
+  word_out_of_range = 11,
+  relative_offset_out_of_range = 12,
+  no_label_to_give_value = 13,
+  illegal_characters_after_command = 14,
+  label_not_at_column_1 = 15,
+  expression_not_valid = 16,
+  illegal_operand = 17,
+  illegal_character_in_operand = 18,
+  label_has_illegal_characters = 19,
+  unrecognised_mnemonic = 20,
+  illegal_decimal_digit = 21,
+  illegal_hexadecimal_digit = 22,
+  mnemonic_not_at_column_15 = 23,
+  value_out_of_range = 27,
+  origin_contains_label = 30,
+  label_does_not_settle = 33,
+};
+
+inline unsigned code_of(line_error error) {
+  return static_cast<unsigned>(error);
+}
+
+// Text of a line error, ending with a line feed.
+std::string_view error_message(line_error error);
 
 // Text of a fatal error, without a line end; empty for any other code.
 std::string_view fatal_error_text(unsigned code);
@@ -23,14 +59,16 @@ class fatal_error : public std::runtime_error {
   unsigned code_;
 };
 
+// The fatal errors. A failure outside the catalogue (an exception the run did not expect, an
+// --entry label the program lacks) has the code 0 and its own text.
 namespace error_code {
+inline constexpr unsigned uncatalogued = 0;
 inline constexpr unsigned object_file_not_created = 25;
 inline constexpr unsigned source_not_opened = 26;
 inline constexpr unsigned listing_file_not_created = 28;
 inline constexpr unsigned lone_carriage_return = 29;
 inline constexpr unsigned library_not_loaded = 31;
 inline constexpr unsigned runtime_not_loaded = 32;
-inline constexpr unsigned label_does_not_settle = 33;
 inline constexpr unsigned object_file_not_written = 34;
 inline constexpr unsigned listing_file_not_written = 35;
 }  // namespace error_code

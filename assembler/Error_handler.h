@@ -1,9 +1,11 @@
 // The error reporter: counts the line errors of the final pass, shows the count, writes each
 // message into the listing just before its line and removes the object file at the first one.
+// Only the run reports errors, as it consumes the lines' results.
 #pragma once
 
 #include <cstdint>
 
+#include "Error_catalogue.h"
 #include "Listing_file.h"
 #include "Object_file.h"
 #include "Summary_interface.h"
@@ -11,20 +13,17 @@
 class error_reporter {
  public:
   error_reporter(object_file_handler_class& object_file, listing_file_handler_class& listing,
-                 summary_interface& summary, const std::uint32_t& current_line)
-      : object_file_(object_file),
-        listing_(listing),
-        summary_(summary),
-        current_line_(current_line) {}
+                 summary_interface& summary)
+      : object_file_(object_file), listing_(listing), summary_(summary) {}
 
-  void report_error(unsigned code);
+  // Reports an error of the source line numbered `line` (from 1).
+  void report_error(line_error error, std::uint32_t line);
   std::uint32_t error_count() const { return error_count_; }
 
  private:
   object_file_handler_class& object_file_;
   listing_file_handler_class& listing_;
   summary_interface& summary_;
-  const std::uint32_t& current_line_;
   std::uint32_t error_count_ = 0;
   decimal_text decimal_;
 };

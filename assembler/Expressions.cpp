@@ -21,14 +21,14 @@ std::int32_t line_assembler::parse_decimal(std::string_view digits, expression_v
   std::int64_t value = 0;
   for (char c : digits) {
     if (!is_digit(c)) {
-      error(21);
+      error(line_error::illegal_decimal_digit);
       result.valid = false;
       return 0;
     }
     if (value <= largest_number) value = value * 10 + (c - '0');
   }
   if (value > largest_number) {
-    error(27);
+    error(line_error::value_out_of_range);
     result.valid = false;
     return 0;
   }
@@ -39,13 +39,13 @@ std::int32_t line_assembler::parse_hex(std::string_view digits, expression_value
   std::int32_t value = 0;
   for (char c : digits) {
     if (!is_digit(c) && !(c >= 'A' && c <= 'F')) {
-      error(22);
+      error(line_error::illegal_hexadecimal_digit);
       result.valid = false;
       return 0;
     }
   }
   if (digits.size() > 5) {
-    error(27);
+    error(line_error::value_out_of_range);
     result.valid = false;
     return 0;
   }
@@ -56,14 +56,15 @@ std::int32_t line_assembler::parse_hex(std::string_view digits, expression_value
 bool line_assembler::check_label_characters(std::string_view label) {
   if (label.size() <= 1) return false;
   if (labels_handler::first_illegal_label_character(label) == label.size()) return false;
-  error(19);
+  error(line_error::label_has_illegal_characters);
   return true;
 }
 
 std::int32_t line_assembler::location_value() {
-  if (pass_ == 1 || pass_ == 4) return context_.state.get_location_counter();
+  // "$" in an EQU line of pass 2 or 3 is the location the line's label was first given.
+  if (!equ_pass()) return context_.state.location_counter;
   if (line.label_text.empty()) return 0;
-  if (pass_ == 2) return context_.labels.label_value(line.label_text);
+  if (pass() == 2) return context_.labels.label_value(line.label_text);
   return context_.labels.saved_location(line.label_text);
 }
 
@@ -77,7 +78,7 @@ bool line_assembler::evaluate_term(std::string_view term, bool first, expression
     value = parse_decimal(term, result);
   } else if (is_letter(c)) {
     if (term.size() > longest_label) {
-      error(16);
+      error(line_error::expression_not_valid);
       result.valid = false;
     } else if (check_label_characters(term)) {
       result.valid = false;
@@ -88,22 +89,22 @@ bool line_assembler::evaluate_term(std::string_view term, bool first, expression
         line.labels_read[line.labels_read_count++] = term;
     } else {
       line.undefined_label_used = true;
-      if (pass_ == 4) error(6);
+      error(line_error::label_not_defined);
       // Pass 1 goes on with 0 for a first term; everything else ends the expression with 0.
-      if (pass_ != 1 || !first) return false;
+      if (pass() != 1 || !first) return false;
     }
   } else if (c == '#') {
     value = parse_hex(term.substr(1), result);
   } else if (c == '$') {
     if (term.size() != 1) {
-      error(16);
+      error(line_error::expression_not_valid);
       result.valid = false;
     } else {
       result.uses_location = true;
       value = location_value();
     }
   } else {
-    error(18);
+    error(line_error::illegal_character_in_operand);
     result.valid = false;
   }
   return true;
@@ -112,7 +113,7 @@ bool line_assembler::evaluate_term(std::string_view term, bool first, expression
 expression_value line_assembler::evaluate_expression(std::string_view text) {
   expression_value result;
   auto invalid = [&] {
-    error(16);
+    error(line_error::expression_not_valid);
     return expression_value{};
   };
   if (text.empty() || text == "#") return invalid();
@@ -137,7 +138,7 @@ expression_value line_assembler::evaluate_expression(std::string_view text) {
   std::int32_t second_value = 0;
   if (first_term.empty()) {
     // An operator straight after the sign: the term starts with an illegal character.
-    error(18);
+    error(line_error::illegal_character_in_operand);
     return {};
   }
   if (!evaluate_term(first_term, true, result, first_value))

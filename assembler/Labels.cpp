@@ -30,18 +30,12 @@ void label_table::reserve_for_source(std::size_t source_bytes) {
 }
 
 label_status label_table::define_label(std::string_view name, std::uint16_t value,
-                                       std::uint8_t pass) {
-  if (is_reserved_word(name)) {
-    if (pass == 4) errors_.report_error(7);
-    return label_is_reserved_word;
-  }
-  if (first_illegal_label_character(name) != name.size()) {
-    if (pass == 4) errors_.report_error(19);
-    return label_has_illegal_characters;
-  }
+                                       bool final_pass) {
+  if (is_reserved_word(name)) return label_is_reserved_word;
+  if (first_illegal_label_character(name) != name.size()) return label_has_illegal_characters;
   if (data* found = labels_.find(name)) {
-    if (pass == 4) {
-      if (found->defined_in_final_pass) errors_.report_error(4);
+    if (final_pass) {
+      if (found->defined_in_final_pass) return label_defined_twice;
       found->defined_in_final_pass = true;
     }
     return label_already_in_table;
@@ -89,17 +83,6 @@ std::uint16_t label_table::saved_location(std::string_view name) {
 std::uint32_t label_table::changed_in_sweep(std::string_view name) const {
   const data* found = labels_.find(name);
   return found == nullptr ? 0 : found->changed_in_sweep;
-}
-
-void label_table::list_labels(listing_file_handler_class& listing) const {
-  static constexpr std::string_view blanks = "             ";
-  labels_.for_each_sorted([&](std::string_view name, const data& label) {
-    listing.write_text(name);
-    if (name.size() < blanks.size()) listing.write_text(blanks.substr(name.size()));
-    listing.write_text(":#");
-    listing.write_hex(label.value, 4);
-    listing.write_char('\n');
-  });
 }
 
 }  // namespace labels_handler

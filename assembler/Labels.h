@@ -1,5 +1,6 @@
-// The label table: every label with its 16-bit value, the reserved words, duplicate detection,
-// the saved locations that "$" needs in EQU lines, and the label section of the listing.
+// The label table: every label with its 16-bit value, the reserved words, duplicate detection and
+// the saved locations that "$" needs in EQU lines. It reports nothing: define_label returns its
+// outcome and the line assembler turns that into an error.
 #pragma once
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "Error_handler.h"
-#include "Listing_file.h"
 #include "Name_table.h"
 
 namespace labels_handler {
@@ -28,6 +27,8 @@ enum label_status : std::uint8_t {
   label_is_reserved_word = 3,
   label_already_in_table = 4,
   no_label = 5,
+  // The final pass met the label's definition a second time.
+  label_defined_twice = 6,
 };
 
 using labels_container = name_table<data>;
@@ -54,12 +55,12 @@ bool is_reserved_word(std::string_view name);
 
 class label_table {
  public:
-  explicit label_table(error_reporter& errors) : errors_(errors) {}
-
   // Room for the labels a source of `source_bytes` bytes is likely to define; only a hint.
   void reserve_for_source(std::size_t source_bytes);
 
-  label_status define_label(std::string_view name, std::uint16_t value, std::uint8_t pass);
+  // Adds the label unless it is there; in the final pass also notes the definition, so that a
+  // second one is label_defined_twice.
+  label_status define_label(std::string_view name, std::uint16_t value, bool final_pass);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
   // The label's record, which stays where it is once pass 1 has defined every label.
   const data* find_record(std::string_view name) const { return labels_.find(name); }
@@ -73,16 +74,15 @@ class label_table {
   bool no_labels() const { return labels_.empty(); }
   // The sweep in which an EQU last changed this label's value (0 when none did).
   std::uint32_t changed_in_sweep(std::string_view name) const;
-  void list_labels(listing_file_handler_class& listing) const;
-  // Every label with its value, in the listing's order.
-  template <typename Visitor>
+  // Calls visit(name, value) for every label in ascending byte order of the names (the
+  // listing's order).
+  template <class Visitor>
   void for_each_label(Visitor visit) const {
     labels_.for_each_sorted(
         [&](std::string_view name, const data& label) { visit(name, label.value); });
   }
 
  private:
-  error_reporter& errors_;
   labels_container labels_;
   std::map<std::string, std::uint16_t, std::less<>> saved_locations_;
 };

@@ -28,24 +28,21 @@ void line_assembler::scan_label_field() {
   bool first_reported = false;
   if (first == '*') {
     line.line_finished = true;
-    if (pass_ != 4) return;
     std::size_t p = process_control_line();
     p = skip_blanks(p, n);
-    if (p < n && !(line.text[p] == ';' && line.text[p - 1] == ' ')) error(14);
+    if (p < n && !(line.text[p] == ';' && line.text[p - 1] == ' '))
+      error(line_error::illegal_characters_after_command);
     return;
   }
   if (first != ' ') {
     std::size_t end = 1;
     while (end < field_end && line.text[end] != ' ') ++end;
     if (!is_letter(first)) {
-      error(5);
+      error(line_error::illegal_character);
       first_reported = true;
     } else {
       line.label_text = slice(0, end);
-      line.label_status = context_.labels.define_label(
-          line.label_text, context_.state.get_location_counter(), pass_);
-      if (pass_ == 1 && line.label_status == labels_handler::label_added)
-        context_.summary.show_labels(decimal_(context_.labels.label_count()));
+      define_line_label();
     }
     if (end == field_end) return;
     i = end;
@@ -55,9 +52,30 @@ void line_assembler::scan_label_field() {
   if (line.text[i] == ';')
     line.line_finished = true;
   else if (first == ' ')
-    error(15);
+    error(line_error::label_not_at_column_1);
   else if (!first_reported)
-    error(5);
+    error(line_error::illegal_character);
+}
+
+void line_assembler::define_line_label() {
+  line.label_status =
+      context_.labels.define_label(line.label_text, context_.state.location_counter, pass() == 4);
+  switch (line.label_status) {
+    case labels_handler::label_added:
+      result_.label_added = true;
+      break;
+    case labels_handler::label_is_reserved_word:
+      error(line_error::label_is_reserved_word);
+      break;
+    case labels_handler::label_has_illegal_characters:
+      error(line_error::label_has_illegal_characters);
+      break;
+    case labels_handler::label_defined_twice:
+      error(line_error::label_defined_twice);
+      break;
+    default:
+      break;
+  }
 }
 
 void line_assembler::scan_mnemonic_field() {
@@ -76,7 +94,7 @@ void line_assembler::scan_mnemonic_field() {
   }
   bool column_14_error = false;
   if (i == 13) {
-    error(5);
+    error(line_error::illegal_character);
     column_14_error = true;
     std::size_t j = i + 1;
     j = skip_blanks(j, field_end);
@@ -88,12 +106,7 @@ void line_assembler::scan_mnemonic_field() {
     i = j;
   } else if (i > 14) {
     // A word that starts right of column 15.
-    if (pass_ == 1) return;
-    if (pass_ != 4) {
-      line.line_finished = true;
-      return;
-    }
-    error(23);
+    error(line_error::mnemonic_not_at_column_15);
     while (i < field_end && line.text[i] != ' ') ++i;
     i = skip_blanks(i, field_end);
     check_mnemonic_field_rest(i, field_end, column_14_error, true);
@@ -104,19 +117,14 @@ void line_assembler::scan_mnemonic_field() {
   while (end < limit && line.text[end] != ' ') ++end;
   line.mnemonic_text = slice(14, end);
   const instruction_table::directory_type* entry = nullptr;
-  if (pass_ == 1 || pass_ == 4) entry = context_.directory.entry(line.mnemonic_text);
+  // Passes 2 and 3 meet only EQU lines, so they need not look for mnemonics.
+  if (!equ_pass()) entry = context_.directory.entry(line.mnemonic_text);
   bool recognised = entry != nullptr;
   if (entry == nullptr) {
     line.directive_code = directive_code_of(line.mnemonic_text);
     if (line.directive_code == no_directive) {
-      if (pass_ == 2 || pass_ == 3) {
-        line.line_finished = true;
-        return;
-      }
-      if (pass_ == 4) {
-        error(20);
-        recognised = true;
-      }
+      error(line_error::unrecognised_mnemonic);
+      recognised = true;
     } else {
       recognised = true;
       directive_in_mnemonic_field();
@@ -124,13 +132,13 @@ void line_assembler::scan_mnemonic_field() {
   } else {
     line.has_mnemonic = true;
     line.mnemonic_entry = entry;
-    if (pass_ == 4)
-      context_.summary.show_instructions(decimal_(context_.state.count_instruction()));
-    if (line.line_finished && pass_ == 4 && !entry->has_operands(std::string_view{})) error(17);
+    result_.kind = line_kind::instruction;
+    if (line.line_finished && !entry->has_operands(std::string_view{}))
+      error(line_error::illegal_operand);
     if (line.line_finished || !is_ret()) {
       const auto form = entry->find_operands(std::string_view{});
       if (form.first != form.second) {
-        line.selected_instruction = form.first->get();
+        result_.instruction = form.first->get();
         emit_instruction();
       }
     }
@@ -150,7 +158,7 @@ void line_assembler::check_mnemonic_field_rest(std::size_t position, std::size_t
     return;
   }
   if (recognised && column_14_error) return;
-  error(recognised ? 5 : 23);
+  error(recognised ? line_error::illegal_character : line_error::mnemonic_not_at_column_15);
 }
 
 void line_assembler::scan_operand_field() {
@@ -165,10 +173,10 @@ void line_assembler::scan_operand_field() {
     if (n > 19 && !comment_at_20) operand = slice(19, n);
   } else if (blank == 19) {
     line.line_finished = true;
-    if (pass_ == 4 && n >= 21) {
+    if (n >= 21) {
       std::size_t p = 20;
       p = skip_blanks(p, n);
-      if (p < n && line.text[p] != ';') error(2);
+      if (p < n && line.text[p] != ';') error(line_error::comment_without_semicolon);
     }
   } else if (comment_at_20) {
     line.line_finished = true;
@@ -176,23 +184,21 @@ void line_assembler::scan_operand_field() {
     operand = slice(19, blank);
     ended_at_blank = true;
   }
-  line.operand_text = operand;
-  line.operand_length = operand.size();
   if (!line.has_mnemonic && line.directive_code == no_directive) {
-    if (!operand.empty()) error(5);
+    if (!operand.empty()) error(line_error::illegal_character);
   } else if (line.directive_code != no_directive) {
     directive_with_operand(operand);
   } else {
     dispatch_operand(operand);
   }
-  if (ended_at_blank && pass_ == 4 && !line.line_finished) check_comment_field(blank);
+  if (ended_at_blank && !line.line_finished) check_comment_field(blank);
 }
 
 void line_assembler::check_comment_field(std::size_t operand_end) {
   line.line_finished = true;
   std::size_t p = operand_end + 1;
   p = skip_blanks(p, length());
-  if (p < length() && line.text[p] != ';') error(2);
+  if (p < length() && line.text[p] != ';') error(line_error::comment_without_semicolon);
 }
 
 }  // namespace source_file_line

@@ -1,7 +1,9 @@
-// A compact hash table from names to records (the labels). Names live in one character arena and
-// the table holds 32-bit indices, so hundreds of thousands of labels cost a few bytes each beyond
-// their names; look-ups take a character range and build no string (callgrind against a
-// std::unordered_map of strings: typical 317.6 M -> 302.7 M instructions, small 8.90 M -> 8.63 M).
+// The label table's store: a compact hash table from names to records. Names live in one
+// character arena and the table holds 32-bit indices, so hundreds of thousands of labels cost a
+// few bytes each beyond their names; look-ups take a character range and build no string
+// (callgrind against a std::unordered_map of strings: typical 317.6 M -> 302.7 M instructions,
+// small 8.90 M -> 8.63 M). (Mnemonics and operand patterns are found through short_text_index,
+// Short_text_index.h.)
 #pragma once
 
 #include <algorithm>

@@ -56,8 +56,6 @@ void object_file_handler_class::set_origin(std::uint16_t address) {
 }
 
 void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t address) {
-  if (sink_ != nullptr) sink_->byte_placed(address, byte);
-  emitted_bytes_ = emitted_bytes_ * 256 + byte;
   record_buffer_[record_length_++] = byte;
   ++byte_total_;
   if (address_pending_) {
@@ -68,12 +66,6 @@ void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t addres
     write_record();
     record_address_ = static_cast<std::uint16_t>(address + 1);
   }
-}
-
-// Ends a place operation: the running byte total goes to the summary once per operation.
-std::uint32_t object_file_handler_class::placed() {
-  summary_.show_data_bytes(decimal_(byte_total_));
-  return emitted_bytes_;
 }
 
 void object_file_handler_class::write_record() {
@@ -98,60 +90,9 @@ void object_file_handler_class::write_record() {
   record_length_ = 0;
 }
 
-std::uint32_t object_file_handler_class::place_byte(std::uint8_t b, std::uint16_t address) {
-  emitted_bytes_ = 0;
-  add_byte(b, address);
-  return placed();
-}
-
-std::uint32_t object_file_handler_class::place_two_bytes(std::uint8_t b1, std::uint8_t b2,
-                                                         std::uint16_t address) {
-  emitted_bytes_ = 0;
-  add_byte(b1, address);
-  add_byte(b2, static_cast<std::uint16_t>(address + 1));
-  return placed();
-}
-
-std::uint32_t object_file_handler_class::place_opcode_word(std::uint16_t w, std::uint16_t address) {
-  return place_two_bytes(high(w), low(w), address);
-}
-
-std::uint32_t object_file_handler_class::place_data_word(std::uint16_t w, std::uint16_t address) {
-  return place_two_bytes(low(w), high(w), address);
-}
-
-std::uint32_t object_file_handler_class::place_byte_and_word(std::uint8_t b, std::uint16_t w,
-                                                             std::uint16_t address) {
-  emitted_bytes_ = 0;
-  add_byte(b, address);
-  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
-  add_byte(high(w), static_cast<std::uint16_t>(address + 2));
-  return placed();
-}
-
-std::uint32_t object_file_handler_class::place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b,
-                                                                    std::uint16_t address) {
-  emitted_bytes_ = 0;
-  add_byte(high(w), address);
-  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
-  add_byte(b, static_cast<std::uint16_t>(address + 2));
-  return placed();
-}
-
-std::uint32_t object_file_handler_class::place_opcode_word_and_word(std::uint16_t w1,
-                                                                    std::uint16_t w2,
-                                                                    std::uint16_t address) {
-  return place_opcode_word_and_two_bytes(w1, low(w2), high(w2), address);
-}
-
-std::uint32_t object_file_handler_class::place_opcode_word_and_two_bytes(std::uint16_t w,
-                                                                         std::uint8_t b1,
-                                                                         std::uint8_t b2,
-                                                                         std::uint16_t address) {
-  emitted_bytes_ = 0;
-  add_byte(high(w), address);
-  add_byte(low(w), static_cast<std::uint16_t>(address + 1));
-  add_byte(b1, static_cast<std::uint16_t>(address + 2));
-  add_byte(b2, static_cast<std::uint16_t>(address + 3));
-  return placed();
+void object_file_handler_class::place_bytes(std::span<const std::uint8_t> bytes,
+                                            std::uint16_t address) {
+  for (const std::uint8_t b : bytes) add_byte(b, address++);
+  // The running byte total goes to the summary once per line.
+  summary_.show_data_bytes(decimal_(byte_total_));
 }

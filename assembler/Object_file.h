@@ -4,17 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Output_file.h"
 #include "Summary_interface.h"
-
-// Receives every byte the object file is given, with its address: the run's program image.
-class placement_sink {
- public:
-  virtual ~placement_sink() = default;
-  virtual void byte_placed(std::uint16_t address, std::uint8_t byte) = 0;
-};
 
 class object_file_handler_class {
  public:
@@ -38,19 +32,8 @@ class object_file_handler_class {
 
   void set_origin(std::uint16_t address);
 
-  std::uint32_t place_byte(std::uint8_t b, std::uint16_t address);
-  std::uint32_t place_two_bytes(std::uint8_t b1, std::uint8_t b2, std::uint16_t address);
-  std::uint32_t place_opcode_word(std::uint16_t w, std::uint16_t address);
-  std::uint32_t place_data_word(std::uint16_t w, std::uint16_t address);
-  std::uint32_t place_byte_and_word(std::uint8_t b, std::uint16_t w, std::uint16_t address);
-  std::uint32_t place_opcode_word_and_byte(std::uint16_t w, std::uint8_t b, std::uint16_t address);
-  std::uint32_t place_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2,
-                                           std::uint16_t address);
-  std::uint32_t place_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2,
-                                                std::uint16_t address);
-
-  // The consumer that sees every placed byte too (none: nullptr).
-  void set_placement_sink(placement_sink* sink) { sink_ = sink; }
+  // Places `bytes` at address, address + 1, ... (wrapping past FFFF).
+  void place_bytes(std::span<const std::uint8_t> bytes, std::uint16_t address);
 
   std::string path() const;
   bool abandoned() const { return abandoned_; }
@@ -59,17 +42,14 @@ class object_file_handler_class {
  private:
   void add_byte(std::uint8_t byte, std::uint16_t address);
   void write_record();
-  std::uint32_t placed();
 
   summary_interface& summary_;
-  placement_sink* sink_ = nullptr;
   output_file file_;
   std::uint8_t record_length_ = 0;
   std::array<std::uint8_t, 32> record_buffer_{};
   std::uint16_t record_address_ = 0;
   bool address_pending_ = true;
   std::uint32_t byte_total_ = 0;
-  std::uint32_t emitted_bytes_ = 0;
   std::string object_file_name_;
   std::string output_directory_;
   bool abandoned_ = false;

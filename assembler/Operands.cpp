@@ -1,5 +1,26 @@
 // Operand matching: the source operand is turned into one of the instruction table's operand
 // patterns, the values are evaluated and checked, and the instruction's bytes are emitted.
+// Patterns stand "&&" for a byte, "&&&&" for a word, "^^" for a relative offset and "%%" for an
+// index displacement. The forms (an indexed operand tries the I forms first, then all try the G
+// or S forms):
+//   exact  the operand is itself a pattern without placeholders   EX AF,AF'  JP (IX)  IM 2
+//   none   a mnemonic with an operand-less form takes only exact  RET  RET NZ
+//   I1     (IX+d),r or (IX+d),n                                    LD (IX+5),A  LD (IY-1),#12
+//   I2     r,(IX+d) or bit,(IX+d)                                  ADD A,(IX+1)  BIT 7,(IY+0)
+//   I3     r,op(IX+d): an operation glued to the indexed operand   LD A,RES0(IX+2)
+//   I4     (IX+d) alone, the parentheses holding all of it         INC (IX+5)
+//   G1     (n),source                                              OUT (#FE),A
+//   G2     (nn),register                                           LD (#1234),BC
+//   G3     destination,(n)                                         IN A,(#FE)
+//   G4     register,(nn)                                           LD IX,(5)
+//   G5     (HL),n                                                  LD (HL),-1
+//   G6     register pair,nn                                        LD HL,#1234
+//   G7     relative condition,e                                    JR NZ,LOOP
+//   G8     absolute condition,nn                                   JP C,#1234
+//   G9     8-bit register,n                                        LD A,5
+//   S1     nn                                                      JP #1234
+//   S2     n                                                       CP 5
+//   S3     e                                                       DJNZ LOOP
 #include <array>
 
 #include "Keyword_search.h"
@@ -98,7 +119,7 @@ void line_assembler::dispatch_operand(std::string_view operand) {
   const auto empty_form = line.mnemonic_entry->find_operands(std::string_view{});
   if (empty_form.first == empty_form.second) {
     if (operand.empty()) {
-      error(17);
+      error(line_error::illegal_operand);
       return;
     }
     const instruction_class_base* exact = find_pattern(operand);
@@ -106,21 +127,21 @@ void line_assembler::dispatch_operand(std::string_view operand) {
       assemble_operand(operand);
       return;
     }
-    line.selected_instruction = exact;
+    result_.instruction = exact;
     if (has_placeholder(exact->operand_text()))
       assemble_operand(operand);
     else
       emit_instruction();
     return;
   }
-  line.selected_instruction = empty_form.first->get();
+  result_.instruction = empty_form.first->get();
   if (!operand.empty()) {
     const instruction_class_base* exact = find_pattern(operand);
     if (exact == nullptr) {
-      error(17);
+      error(line_error::illegal_operand);
       return;
     }
-    line.selected_instruction = exact;
+    result_.instruction = exact;
     emit_byte(exact->first_byte);
   } else if (is_ret()) {
     emit_instruction();
@@ -130,23 +151,23 @@ void line_assembler::dispatch_operand(std::string_view operand) {
 void line_assembler::assemble_operand(std::string_view operand) {
   const operand_shape shape = shape_of(operand);
   if (!shape.valid_characters || shape.parenthesis_repeated) {
-    error(18);
+    error(line_error::illegal_character_in_operand);
     return;
   }
   const std::size_t open = shape.open;
   const std::size_t close = shape.close;
   if ((open == npos) != (close == npos) || (open != npos && close < open)) {
-    error(17);
+    error(line_error::illegal_operand);
     return;
   }
   const bool parentheses = open != npos;
   const std::size_t comma = shape.comma;
   if (shape.comma_repeated) {
-    error(18);
+    error(line_error::illegal_character_in_operand);
     return;
   }
   if (parentheses && comma != npos && comma > open && comma < close) {
-    error(17);
+    error(line_error::illegal_operand);
     return;
   }
   const std::string_view after_open = parentheses ? operand.substr(open + 1) : std::string_view{};
@@ -155,12 +176,12 @@ void line_assembler::assemble_operand(std::string_view operand) {
     std::int32_t displacement = 0;
     const std::size_t sign = open + 3;
     if (sign >= close || (operand[sign] != '+' && operand[sign] != '-')) {
-      error(1);
+      error(line_error::index_register_without_sign);
     } else {
       const expression_value value =
           evaluate_operand_expression(operand.substr(sign, close - sign));
       if (value.valid && (value.value < -128 || value.value > 127))
-        error(9);
+        error(line_error::index_offset_out_of_range);
       else
         displacement = value.value;
     }
@@ -182,9 +203,9 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
     const instruction_class_base* found =
         open == 0 && close == last ? find_pattern(index_pattern) : nullptr;
     if (found == nullptr) {
-      error(17);
+      error(line_error::illegal_operand);
     } else {
-      line.selected_instruction = found;
+      result_.instruction = found;
       emit_with_byte_operand(displacement);
     }
     return true;
@@ -195,17 +216,17 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
     const instruction_class_base* found =
         find_pattern(make_pattern({index_pattern, ",", to_register ? source : "&&"}));
     if (found == nullptr) {
-      error(17);
+      error(line_error::illegal_operand);
     } else if (to_register) {
-      line.selected_instruction = found;
+      result_.instruction = found;
       emit_with_byte_operand(displacement);
     } else {
-      line.selected_instruction = found;
+      result_.instruction = found;
       const expression_value value = evaluate_operand_expression(source);
       if (value.valid) {
         std::int32_t v = value.value;
         if (v < -128 || v > 255) {
-          error(10);
+          error(line_error::byte_out_of_range);
           v = 0;
         }
         emit_index_immediate(v, displacement);
@@ -222,10 +243,10 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
       if (!listed) continue;
       const instruction_class_base* found = find_pattern(make_pattern({first, ",", index_pattern}));
       if (found == nullptr) {
-        error(17);
+        error(line_error::illegal_operand);
         continue;
       }
-      line.selected_instruction = found;
+      result_.instruction = found;
       emit_with_byte_operand(displacement);
       return true;
     }
@@ -233,15 +254,15 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
   }
   // I3: a register, then an operation glued to the indexed operand.
   if (!keyword_present(index_form_registers, first)) {
-    error(17);
+    error(line_error::illegal_operand);
     return true;
   }
   const instruction_class_base* found =
       find_pattern(make_pattern({first, ",", operand.substr(2, open - 2), index_pattern}));
   if (found == nullptr) {
-    error(17);
+    error(line_error::illegal_operand);
   } else {
-    line.selected_instruction = found;
+    result_.instruction = found;
     emit_with_byte_operand(displacement);
   }
   return true;
@@ -281,7 +302,7 @@ void line_assembler::assemble_general_with_comma(std::string_view operand, bool 
       assemble_value(find_pattern("(HL),&&"), source, value_size::byte);
       return;
     }
-    error(17);
+    error(line_error::illegal_operand);
     return;
   }
   if (destination.size() == 2 && keyword_present(register_pairs, destination)) {  // G6
@@ -304,10 +325,11 @@ void line_assembler::assemble_general_with_comma(std::string_view operand, bool 
     assemble_value(find_pattern(make_pattern({destination, ",&&"})), source, value_size::byte);
     return;
   }
-  error(17);
+  error(line_error::illegal_operand);
 }
 
 void line_assembler::assemble_general_without_comma(std::string_view operand) {
+  // S1, S2 and S3 in turn.
   static constexpr std::array<std::pair<std::string_view, value_size>, 3> forms = {
       {{"&&&&", value_size::word}, {"&&", value_size::byte}, {"^^", value_size::relative}}};
   for (const auto& [pattern, size] : forms) {
@@ -316,7 +338,7 @@ void line_assembler::assemble_general_without_comma(std::string_view operand) {
       return;
     }
   }
-  error(17);
+  error(line_error::illegal_operand);
 }
 
 // The common step of every form that carries a value: select the instruction, evaluate, check
@@ -324,24 +346,24 @@ void line_assembler::assemble_general_without_comma(std::string_view operand) {
 void line_assembler::assemble_value(const instruction_class_base* instruction,
                                     std::string_view value_text, value_size size) {
   if (instruction == nullptr) {
-    error(17);
+    error(line_error::illegal_operand);
     return;
   }
-  line.selected_instruction = instruction;
+  result_.instruction = instruction;
   const expression_value value = evaluate_operand_expression(value_text);
   if (!value.valid) return;
   std::int32_t v = value.value;
   switch (size) {
     case value_size::byte:
       if (v < -128 || v > 255) {
-        error(10);
+        error(line_error::byte_out_of_range);
         v = 0;
       }
       emit_with_byte_operand(v);
       break;
     case value_size::word:
       if (v < -32768 || v > 65535) {
-        error(11);
+        error(line_error::word_out_of_range);
         v = 0;
       }
       emit_with_word_operand(v);
@@ -354,9 +376,9 @@ void line_assembler::assemble_value(const instruction_class_base* instruction,
 
 void line_assembler::assemble_relative(std::int32_t target) {
   std::int32_t offset = 0;
-  if (!line.undefined_label_used) offset = target - context_.state.get_location_counter() - 2;
+  if (!line.undefined_label_used) offset = target - context_.state.location_counter - 2;
   if (offset < -128 || offset > 127) {
-    error(12);
+    error(line_error::relative_offset_out_of_range);
     offset = 0;
   }
   emit_with_byte_operand(offset);

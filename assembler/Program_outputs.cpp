@@ -1,8 +1,11 @@
 #include "Program_outputs.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Error_catalogue.h"
+#include "Hex_text.h"
+#include "Object_file.h"
 #include "Output_file.h"
 #include "Output_formats.h"
 
@@ -26,20 +29,34 @@ std::string program_name(const std::string& source_file_name) {
 
 void program_outputs::check_entry(const labels_handler::label_table& labels) const {
   if (!options_.entry_label.empty() && !labels.find_label(options_.entry_label))
-    throw fatal_error(0, "--entry " + options_.entry_label + ": the program defines no such label");
+    throw fatal_error(error_code::uncatalogued,
+                      "--entry " + options_.entry_label + ": the program defines no such label");
 }
 
 void program_outputs::remove_stale_files() const {
   for (const auto& request : options_.requests) remove_file(request.path);
 }
 
-void program_outputs::report_overlaps(summary_interface& summary) {
+void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
+  for (std::uint8_t i = 0; i < line.byte_count; ++i)
+    image_.place(static_cast<std::uint16_t>(line.address + i), line.bytes[i], line_number);
   const auto& overlaps = image_.overlaps();
   for (; overlaps_reported_ < overlaps.size(); ++overlaps_reported_) {
+    // Composed in place: a program that wraps round the address space draws a warning for
+    // nearly every line (typical: 88,557 of them).
     const auto& o = overlaps[overlaps_reported_];
-    summary.line_warning(o.line, "bytes " + address_text(o.first) + "-" + address_text(o.last) +
-                                     " replace those of line " + std::to_string(o.replaced_line));
+    char text[64] = "bytes #HHHH-#HHHH replace those of line ";
+    constexpr std::size_t fixed = sizeof "bytes #HHHH-#HHHH replace those of line " - 1;
+    put_hex_bytes(o.first, 2, text + 7);
+    put_hex_bytes(o.last, 2, text + 13);
+    const char* end = std::to_chars(text + fixed, text + sizeof text, o.replaced_line).ptr;
+    summary_.line_warning(o.line, {text, static_cast<std::size_t>(end - text)});
   }
+}
+
+void program_outputs::final_pass_done(const labels_handler::label_table& labels,
+                                      std::uint32_t errors) {
+  if (errors == 0) refusals_ = write(labels);
 }
 
 std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) const {
@@ -48,8 +65,8 @@ std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) 
   return image_.lowest();
 }
 
-std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels,
-                                                const std::string& source_file_name) const {
+std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels) const {
+  const std::string& source_file_name = source_file_name_;
   std::vector<std::string> refusals;
   if (options_.requests.empty()) return refusals;
   label_list label_values;

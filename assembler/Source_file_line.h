@@ -1,6 +1,7 @@
 // The line assembler: cuts each source line into its fixed-column fields, evaluates
-// expressions, matches operands against the instruction directory, emits bytes, carries out
-// directives and control lines, and returns one record per line to the final pass.
+// expressions, matches operands against the instruction directory, places bytes, carries out
+// directives and reads control lines. It works on the assembly state and the label table only,
+// and hands everything else a line produced to the run as a line_result (see Line_result.h).
 #pragma once
 
 #include <array>
@@ -11,25 +12,13 @@
 #include <string_view>
 
 #include "Assembly_state.h"
-#include "Error_handler.h"
+#include "Error_catalogue.h"
 #include "Instruction_table.h"
 #include "Labels.h"
-#include "Listing_file.h"
-#include "Object_file.h"
+#include "Line_result.h"
 #include "Shared_types.h"
-#include "Summary_interface.h"
 
 namespace source_file_line {
-
-struct source_line_data {
-  const instruction_class_base* instruction = nullptr;
-  std::uint16_t line_address = 0;
-  std::uint32_t code_bytes = 0;
-  bool has_code = false;
-  bool leading_zero = false;
-  bool listing_written = false;
-  std::string timing_text;
-};
 
 enum directive : std::uint8_t {
   no_directive = 0,
@@ -57,38 +46,25 @@ struct line_context {
   const instruction_table::instruction_directory& directory;
   assembly_state& state;
   labels_handler::label_table& labels;
-  error_reporter& errors;
-  object_file_handler_class& object_file;
-  listing_file_handler_class& listing;
-  summary_interface& summary;
 };
 
 class line_assembler {
  public:
   explicit line_assembler(const line_context& context) : context_(context) {}
 
-  void assemble_line_pass_1(vecofchar& line_buffer) { assemble_line(line_buffer, 1); }
-  void assemble_line(vecofchar& line_buffer, std::uint8_t pass);
-  void assemble_line_pass_3(vecofchar& line_buffer);
-  source_line_data assemble_line_pass_4(vecofchar& line_buffer);
+  // Assembles one line in the pass the state names, taking the line's text from `line_buffer`
+  // (which gets the previous line's storage back). The result stays valid until the next line.
+  const line_result& assemble_line(vecofchar& line_buffer);
+  const line_result& result() const { return result_; }
 
-  // The line handled last, as the reader delivered it.
-  const vecofchar& current_text() const { return line.text; }
-
-  // EQU lines met in pass 1; bounds the pass-3 sweeps.
-  std::uint32_t equ_line_count() const { return equ_line_count_; }
-  // Whether the line handled last is an EQU line: only those do work in passes 2 and 3.
-  bool equ_line() const { return line.directive_code == EQU; }
-  // The label the line handled last defines, and the labels its expression read (at most two
+  // The label the line assembled last defines, and the labels its expression read (at most two
   // terms): a sweep revisits an EQU line only when one of these changed.
   std::string_view label_text() const { return line.label_text; }
   std::span<const std::string_view> labels_read() const {
     return {line.labels_read.data(), line.labels_read_count};
   }
-  // The pass-3 sweep under way (1, 2, ...), and whether the sweeps stopped before settling.
-  void set_sweep(std::uint32_t sweep) { sweep_ = sweep; }
-  void set_unsettled(bool unsettled) { unsettled_ = unsettled; }
 
+  // Evaluates an expression of the line assembled last; its errors join that line's result.
   expression_value evaluate_expression(std::string_view text);
   expression_value evaluate_operand_expression(std::string_view text) {
     return evaluate_expression(text);
@@ -109,20 +85,13 @@ class line_assembler {
     std::size_t labels_read_count = 0;
     std::string_view mnemonic_text;
     const instruction_table::directory_type* mnemonic_entry = nullptr;
-    std::string_view operand_text;
-    std::size_t operand_length = 0;
-    const instruction_class_base* selected_instruction = nullptr;
-    std::uint16_t line_address = 0;
-    std::uint32_t code_bytes = 0;
-    bool has_code = false;
-    bool leading_zero = false;
-    bool listing_written = false;
   };
 
   // Line layout.
   void begin_line(vecofchar& line_buffer);
-  void run_stages(bool final_pass);
+  void run_stages();
   void scan_label_field();
+  void define_line_label();
   void scan_mnemonic_field();
   void check_mnemonic_field_rest(std::size_t position, std::size_t field_end, bool column_14_error,
                                  bool recognised);
@@ -157,17 +126,14 @@ class line_assembler {
   void emit_with_word_operand(std::int32_t value);
   void emit_index_immediate(std::int32_t value, std::int32_t displacement);
 
-  // Emit operations: move the location counter; in the final pass also place the bytes.
-  void emit_byte(std::uint8_t b);
-  void emit_two_bytes(std::uint8_t b1, std::uint8_t b2);
-  void emit_opcode_word(std::uint16_t w);
-  void emit_data_word(std::uint16_t w);
-  void emit_byte_and_word(std::uint8_t b, std::uint16_t w);
-  void emit_opcode_word_and_byte(std::uint16_t w, std::uint8_t b);
-  void emit_opcode_word_and_word(std::uint16_t w1, std::uint16_t w2);
-  void emit_opcode_word_and_two_bytes(std::uint16_t w, std::uint8_t b1, std::uint8_t b2);
-  std::uint16_t begin_emit(std::uint8_t count);
-  void end_emit(std::uint32_t code) { line.code_bytes = code; }
+  // Emit operations: place the bytes in the line's result and move the location counter.
+  void emit_byte(std::uint8_t b) { emit_bytes({b}); }
+  void emit_opcode_word(std::uint16_t w) { emit_bytes({high_byte(w), low_byte(w)}); }
+  void emit_data_word(std::uint16_t w) { emit_bytes({low_byte(w), high_byte(w)}); }
+  // Not "emit", which Qt defines as a macro for the desktop program that includes this header.
+  void emit_bytes(std::initializer_list<std::uint8_t> bytes);
+  static std::uint8_t high_byte(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
+  static std::uint8_t low_byte(std::uint16_t w) { return static_cast<std::uint8_t>(w & 0xFF); }
 
   // Directives.
   void directive_in_mnemonic_field();
@@ -178,9 +144,10 @@ class line_assembler {
   // Control lines.
   std::size_t process_control_line();
 
-  void error(unsigned code) {
-    if (pass_ == 4) context_.errors.report_error(code);
-  }
+  void error(line_error code) { result_.errors.push_back(code); }
+  std::uint8_t pass() const { return context_.state.pass_number; }
+  // Passes 2 and 3 take only EQU lines past the mnemonic field, and find nothing else there.
+  bool equ_pass() const { return pass() == 2 || pass() == 3; }
   char column(std::size_t n) const { return line.text[n - 1]; }
   std::size_t length() const { return line.text.size(); }
   std::string_view slice(std::size_t first, std::size_t last) const {
@@ -194,12 +161,8 @@ class line_assembler {
 
   line_context context_;
   line_state line;
-  std::uint8_t pass_ = 1;
-  std::uint32_t equ_line_count_ = 0;
-  std::uint32_t sweep_ = 0;
-  bool unsettled_ = false;
+  line_result result_;
   std::array<char, 512> pattern_{};  // scratch for built operand patterns
-  decimal_text decimal_;
 };
 
 }  // namespace source_file_line

@@ -18,7 +18,6 @@
 
 #include "Assembly_run.h"
 #include "Instruction_table.h"
-#include "Line_assembly_parts.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 #include "Temporary_files.h"
@@ -59,14 +58,12 @@ struct null_outputs {
   }
 };
 
-// The parts of one run, wired as assembly_run wires them, for the reader and single lines.
-struct run_parts {
-  keeping_summary summary;
+// The reader of a source file, for counting its lines and timing the reader alone.
+struct source_reader {
   source_file_reader reader;
   vecofchar line_buffer;
-  line_assembly_parts lines{directory(), summary};
 
-  explicit run_parts(const fs::path& source) {
+  explicit source_reader(const fs::path& source) {
     reader.open_source_file(source.filename().string(), source.parent_path().string());
   }
 
@@ -84,7 +81,7 @@ struct run_parts {
 };
 
 std::size_t line_count(const fs::path& source) {
-  return run_parts(source).count_lines();
+  return source_reader(source).count_lines();
 }
 
 void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
@@ -96,7 +93,7 @@ void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
 // Whole-file stages ------------------------------------------------------------------------
 
 void bm_reader(benchmark::State& state, fs::path source) {
-  run_parts parts(source);
+  source_reader parts(source);
   const std::size_t lines = parts.count_lines();
   for (auto _ : state) {
     parts.reader.rewind();
@@ -173,11 +170,13 @@ void bm_load_directory(benchmark::State& state) {
 
 // Single lines ----------------------------------------------------------------------------
 
-// The labels that the sample lines use, defined by a first pass over a small prelude.
-constexpr std::string_view prelude[] = {
-    "K0            EQU  #69", "K1            EQU  K0+17", "P0            NOP",
-    "P0L1          NOP",      "T0            DEFB 1",
-};
+// The labels that the sample lines use, defined by the source the single-line runs open.
+constexpr std::string_view prelude =
+    "K0            EQU  #69\r\n"
+    "K1            EQU  K0+17\r\n"
+    "P0            NOP\r\n"
+    "P0L1          NOP\r\n"
+    "T0            DEFB 1";
 
 struct sample_line {
   const char* name;
@@ -210,32 +209,31 @@ constexpr sample_line samples[] = {
     {"equ", "K2            EQU  K0+3"},
 };
 
+// One line again and again in pass 1 or the final pass, through the run's own handling of a
+// line, after the passes before it have run over the prelude.
 void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
              const fs::path& outputs) {
-  const fs::path source = outputs / "bench.asm";
-  run_parts parts(source);
-  for (std::string_view line : prelude) {
-    parts.line_buffer.assign(line.begin(), line.end());
-    parts.lines.line_assembler.assemble_line_pass_1(parts.line_buffer);
-    parts.line_buffer.clear();
-  }
+  stopped_run stopped(outputs / "bench.asm");
+  assembly_run& run = stopped.run;
+  run.run_pass_1();
   if (pass == 4) {
-    parts.lines.object_file.create(outputs.string(), "bench.asm");
-    parts.lines.listing.create(outputs.string(), "bench.asm");
+    run.run_pass_2();
+    run.run_pass_3();
+    run.create_outputs(outputs.string(), "bench.asm");
+    run.run_pass_4();
   }
   const vecofchar line(text.begin(), text.end());
-  // Every iteration assembles at the same address, so relative jumps stay in range.
-  const std::uint16_t address = parts.lines.state.location_counter;
+  vecofchar buffer;
+  // Every iteration assembles at the same address, so relative jumps stay in range. In the final
+  // pass the program image then notes (and the run words) an overlap warning every time: a cost
+  // a real program pays only where its bytes overlap.
+  const std::uint16_t address = run.location_counter();
   for (auto _ : state) {
-    parts.lines.state.location_counter = address;
-    parts.line_buffer = line;
-    if (pass == 4) {
-      benchmark::DoNotOptimize(parts.lines.line_assembler.assemble_line_pass_4(parts.line_buffer));
-    } else {
-      parts.lines.line_assembler.assemble_line(parts.line_buffer, pass);
-    }
+    run.set_location_counter(address);
+    buffer = line;
+    benchmark::DoNotOptimize(run.handle_line(buffer).byte_count);
   }
-  if (parts.lines.errors.error_count() != 0) state.SkipWithError("the line reported errors");
+  if (run.error_count() != 0) state.SkipWithError("the line reported errors");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
@@ -257,11 +255,8 @@ std::string workloads_directory(int& argc, char** argv) {
 int main(int argc, char** argv) {
   const fs::path dir = workloads_directory(argc, argv);
   null_outputs outputs;
-  {
-    // An empty source beside the null outputs, for the single-line benchmarks.
-    std::FILE* empty = std::fopen((outputs.dir / "bench.asm").c_str(), "w");
-    if (empty != nullptr) std::fclose(empty);
-  }
+  // The prelude beside the null outputs, for the single-line benchmarks.
+  temporary_files::write_file((outputs.dir / "bench.asm").string(), prelude);
 
   benchmark::RegisterBenchmark("load_directory", bm_load_directory)->Unit(benchmark::kMillisecond);
   for (const char* name : {"small", "typical", "equ_chains", "equ_chains_1"}) {

@@ -220,7 +220,7 @@ def profile_section(results: dict) -> list[str]:
     if passes:
         rows += ["", "| part of the run (inclusive) | share |", "|---|---:|"]
         for key in ("load_instruction_set", "open_source_file", "run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4",
-                    "list_labels"):
+                    "write_label_section"):
             if key in passes:
                 rows.append(f"| `{key}` | {100 * passes[key] / total:.1f}% |")
     return rows

@@ -269,7 +269,7 @@ def callgrind(brismore: str, source: str, work: str, tag: str) -> dict | None:
     passes = {}
     for ir, name in inclusive_rows:
         for p in ("run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4", "open_source_file", "load_instruction_set",
-                  "list_labels", "lines_end_with_carriage_return_and_line_feed"):
+                  "write_label_section", "lines_end_with_carriage_return_and_line_feed"):
             if name.endswith("::" + p) or name == p:
                 passes.setdefault(p, ir)
     return dict(total=total, self=self_rows[:25], passes=passes, file=data)

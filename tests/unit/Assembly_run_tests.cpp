@@ -20,6 +20,60 @@ std::vector<unsigned> codes_on_line(const test_support::assembly_result& result,
   return codes;
 }
 
+// A further output at the run's seam sees each final-pass line once, numbered, with its address,
+// every byte and its named errors, and then the label table and the error count.
+TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
+  struct seen_line {
+    std::uint32_t number;
+    std::uint16_t address;
+    std::vector<std::uint8_t> bytes;
+    std::vector<line_error> errors;
+    bool operator==(const seen_line&) const = default;
+  };
+  struct recording_output : line_output {
+    void first_pass_line(const line_result&) override { ++first_pass_lines; }
+    void final_pass_line(std::uint32_t number, const line_result& line) override {
+      lines.push_back({number,
+                       line.address,
+                       {line.bytes.begin(), line.bytes.begin() + line.byte_count},
+                       line.errors});
+    }
+    void final_pass_done(const labels_handler::label_table& labels, std::uint32_t errors) override {
+      labels.for_each_label([&](std::string_view name, std::uint16_t value) {
+        label_values.emplace_back(std::string(name), value);
+      });
+      error_count = errors;
+    }
+    int first_pass_lines = 0;
+    std::vector<seen_line> lines;
+    std::vector<std::pair<std::string, std::uint16_t>> label_values;
+    std::uint32_t error_count = 0;
+  };
+  test_support::temporary_directory directory;
+  test_support::write_file(directory.file("SEAM.asm"),
+                           line("", "ORG", "#8000") + line("START", "LD", "(IX+1),#12") +
+                               "*H Heading\r\n" + line("", "DEFB", "300") +
+                               line("NEXT", "JR", "START"));
+  test_support::recording_summary summary;
+  recording_output output;
+  assembly_run run(instruction_table::shared_directory(), summary);
+  run.add_output(output);
+  run.assemble("SEAM.asm", directory.path(), directory.path());
+  EXPECT_EQ(output.first_pass_lines, 6);  // the last line end starts an empty line
+  const std::vector<seen_line> expected = {
+      {1, 0x0000, {}, {}},                                   // ORG
+      {2, 0x8000, {0xDD, 0x36, 0x01, 0x12}, {}},             // LD (IX+1),#12
+      {3, 0x8004, {}, {}},                                   // *H
+      {4, 0x8004, {0x00}, {line_error::byte_out_of_range}},  // DEFB 300
+      {5, 0x8005, {0x18, 0xF9}, {}},                         // JR START
+      {6, 0x8007, {}, {}},                                   // the empty last line
+  };
+  EXPECT_EQ(output.lines, expected);
+  EXPECT_EQ(output.label_values, (std::vector<std::pair<std::string, std::uint16_t>>{
+                                     {"NEXT", 0x8005}, {"START", 0x8000}}));
+  EXPECT_EQ(output.error_count, 1u);
+}
+
 TEST(Run, EmptySourceGivesHeadingCountAndVerdictOnly) {
   const auto result = assemble_text("");
   const std::string text = test_support::without_carriage_returns(result.listing);

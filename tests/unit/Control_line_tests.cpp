@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Assembly_state.h"
+#include "Listing_lines.h"
 #include "test_support.h"
 
 namespace {
@@ -125,10 +125,8 @@ TEST(CycleCount, LeadingNumberRaisedUnderAmstradTiming) {
   };
   for (const count_case& c : cases) {
     SCOPED_TRACE(c.timing);
-    assembly_state state;
-    EXPECT_EQ(state.cycle_count(c.timing), c.plain);
-    state.amstrad_timing = true;
-    EXPECT_EQ(state.cycle_count(c.timing), c.amstrad);
+    EXPECT_EQ(listing_lines::cycle_count(c.timing, false), c.plain);
+    EXPECT_EQ(listing_lines::cycle_count(c.timing, true), c.amstrad);
   }
 }
 

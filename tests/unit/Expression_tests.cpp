@@ -11,33 +11,31 @@
 
 namespace {
 
-// A line assembler of its own, so that an expression can be evaluated in a chosen pass.
+// A line assembler of its own, so that an expression can be evaluated in a chosen pass; the
+// value comes back as a value and the errors as the line's result.
 class ExpressionTest : public ::testing::Test {
  protected:
   // Defines a label with the given value, as pass 1 does for a label alone on its line.
   void define(const std::string& name, std::uint16_t value) {
+    state.pass_number = 1;
     state.location_counter = value;
     vecofchar text(name.begin(), name.end());
-    assembler.assemble_line_pass_1(text);
+    assembler.assemble_line(text);
   }
-  // Makes `pass` the current pass with the location counter at `location`.
+  // Makes `pass` the current pass with the location counter at `location`, on a fresh line.
   void enter_pass(std::uint8_t pass, std::uint16_t location = 0) {
     vecofchar empty;
     state.pass_number = pass;
-    if (pass == 4)
-      assembler.assemble_line_pass_4(empty);
-    else
-      assembler.assemble_line(empty, pass);
+    assembler.assemble_line(empty);
     state.location_counter = location;
   }
   std::vector<unsigned> reported() const {
     std::vector<unsigned> codes;
-    for (const auto& [line, code] : summary.errors) codes.push_back(code);
+    for (const line_error error : assembler.result().errors) codes.push_back(code_of(error));
     return codes;
   }
 
-  test_support::recording_summary summary;
-  line_assembly_parts parts{instruction_table::shared_directory(), summary};
+  line_assembly_parts parts{instruction_table::shared_directory()};
   assembly_state& state = parts.state;
   source_file_line::line_assembler& assembler = parts.line_assembler;
 };
@@ -92,7 +90,6 @@ TEST_F(ExpressionTest, FinalPassValuesAndErrors) {
   };
   for (const expression_case& c : cases) {
     SCOPED_TRACE(c.text);
-    summary.errors.clear();
     enter_pass(4);
     const auto result = assembler.evaluate_expression(c.text);
     EXPECT_EQ(result.value, c.value);
@@ -118,25 +115,28 @@ TEST_F(ExpressionTest, FlagsTellLabelsAndLocationApart) {
 }
 
 // A label defined further down counts as 0 in pass 1; only a first term lets evaluation go on.
-// Pass 1 reports nothing, not even a syntax error.
+// Pass 1 reports nothing, not even a syntax error: the run reports the final pass's errors only.
 TEST_F(ExpressionTest, ForwardReferencesInPassOne) {
   enter_pass(1);
   EXPECT_EQ(assembler.evaluate_expression("LATER+2").value, 2);
   EXPECT_EQ(assembler.evaluate_expression("2+LATER").value, 0);
   EXPECT_EQ(assembler.evaluate_expression("-LATER-2").value, -2);
   EXPECT_FALSE(assembler.evaluate_expression("12A").valid);
-  EXPECT_TRUE(summary.errors.empty());
+  const auto result = test_support::assemble_text(test_support::line("", "DEFW", "LATER+2") +
+                                                  test_support::line("LATER", "NOP"));
+  EXPECT_EQ(result.error_count, 0u);
 }
 
-// Through a whole run: the forward label has its final value by the final pass.
-TEST(Expressions, ForwardReferenceHasItsFinalValueInTheListing) {
+// Through the passes: the forward label has its final value by the final pass.
+TEST(Expressions, ForwardReferenceHasItsFinalValueInTheFinalPass) {
   using test_support::line;
-  const auto result = test_support::assemble_text(line("", "DEFW", "LATER+2") +
-                                                  line("", "DEFB", "$+3") + line("LATER", "NOP"));
-  const std::string body = test_support::listing_body(result.listing);
-  EXPECT_NE(body.find("0000  0500"), std::string::npos);
-  EXPECT_NE(body.find("0002  05  "), std::string::npos);
-  EXPECT_EQ(result.error_count, 0u);
+  const auto lines = test_support::final_pass_lines(
+      {line("", "DEFW", "LATER+2"), line("", "DEFB", "$+3"), line("LATER", "NOP")});
+  EXPECT_EQ(lines[0].address, 0);
+  EXPECT_EQ(lines[0].code, "0500");
+  EXPECT_EQ(lines[1].address, 2);
+  EXPECT_EQ(lines[1].code, "05");
+  for (const auto& listed : lines) EXPECT_TRUE(listed.errors.empty());
 }
 
 }  // namespace

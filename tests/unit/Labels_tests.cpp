@@ -1,4 +1,5 @@
 // The label table: reserved words, the label alphabet, duplicates, saved locations, listing.
+// The table reports nothing itself: define_label's outcome is the value under test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,17 +17,7 @@ using test_support::line;
 
 class LabelTable : public testing::Test {
  protected:
-  test_support::temporary_directory directory;
-  test_support::recording_summary summary;
-  object_file_handler_class object{summary};
-  listing_file_handler_class listing;
-  std::uint32_t current_line = 1;
-  error_reporter errors{object, listing, summary, current_line};
-  labels_handler::label_table table{errors};
-  void SetUp() override {
-    object.create(directory.path(), "T.asm");
-    listing.create(directory.path(), "T.asm");
-  }
+  labels_handler::label_table table;
 };
 
 TEST_F(LabelTable, ReservedWordsAndIllegalCharactersAreRefused) {
@@ -50,24 +41,28 @@ TEST_F(LabelTable, ReservedWordsAndIllegalCharactersAreRefused) {
       {"A@", labels_handler::label_has_illegal_characters},
       {"A\xE9", labels_handler::label_has_illegal_characters},
   };
-  for (const auto& c : cases) EXPECT_EQ(table.define_label(c.name, 1, 1), c.status) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.define_label(c.name, 1, false), c.status) << c.name;
+    // The final pass meets the same outcome: a refused name never enters the table.
+    EXPECT_EQ(table.define_label(c.name, 1, true), c.status == labels_handler::label_added
+                                                       ? labels_handler::label_already_in_table
+                                                       : c.status)
+        << c.name;
+  }
   EXPECT_EQ(table.label_count(), 6u);
-  EXPECT_EQ(errors.error_count(), 0u);  // nothing is reported before the final pass
 }
 
 TEST_F(LabelTable, SecondDefinitionKeepsTheFirstValueAndIsReportedInTheFinalPassOnly) {
-  EXPECT_EQ(table.define_label("LBL", 10, 1), labels_handler::label_added);
-  EXPECT_EQ(table.define_label("LBL", 20, 1), labels_handler::label_already_in_table);
-  EXPECT_EQ(table.define_label("LBL", 10, 4), labels_handler::label_already_in_table);
-  EXPECT_EQ(errors.error_count(), 0u);
-  table.define_label("LBL", 20, 4);
-  table.define_label("LBL", 30, 4);
-  EXPECT_EQ(errors.error_count(), 2u);
+  EXPECT_EQ(table.define_label("LBL", 10, false), labels_handler::label_added);
+  EXPECT_EQ(table.define_label("LBL", 20, false), labels_handler::label_already_in_table);
+  EXPECT_EQ(table.define_label("LBL", 10, true), labels_handler::label_already_in_table);
+  EXPECT_EQ(table.define_label("LBL", 20, true), labels_handler::label_defined_twice);
+  EXPECT_EQ(table.define_label("LBL", 30, true), labels_handler::label_defined_twice);
   EXPECT_EQ(table.find_label("LBL"), std::optional<std::uint16_t>(10));
 }
 
 TEST_F(LabelTable, SavedLocations) {
-  table.define_label("X", 0x8000, 1);
+  table.define_label("X", 0x8000, false);
   EXPECT_EQ(table.saved_location("NEVER"), 0);
   table.set_label_value("X", 5, true);
   EXPECT_EQ(table.saved_location("X"), 0x8000);

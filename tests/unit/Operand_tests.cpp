@@ -2,7 +2,6 @@
 // against the range of its size, and the instruction's bytes emitted.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,27 +9,10 @@
 
 namespace {
 
-struct listed_line {
-  std::string code;  // the listed code field without trailing blanks; "" when nothing was emitted
-  std::vector<unsigned> errors;
-};
+using test_support::listed_line;
 
-// Assembles the lines and returns what the final pass listed and reported for the last one.
 listed_line assemble_last(const std::vector<std::string>& lines) {
-  std::string source;
-  for (const std::string& text : lines) source += text;
-  const auto result = test_support::assemble_text(source);
-  listed_line found;
-  for (const auto& [line, code] : result.summary.errors)
-    if (line == lines.size()) found.errors.push_back(code);
-  const std::string last = lines.back().substr(0, lines.back().size() - 2);
-  std::istringstream body(test_support::listing_body(result.listing));
-  for (std::string listed; std::getline(body, listed);) {
-    if (listed.size() < 18 || listed.substr(18) != last) continue;
-    found.code = listed.substr(6, 8);
-    found.code.erase(found.code.find_last_not_of(' ') + 1);
-  }
-  return found;
+  return test_support::final_pass_lines(lines).back();
 }
 
 struct operand_case {
@@ -61,10 +43,21 @@ TEST(Operands, TypicalResults) {
       {"LD", "(HL),-1", "36FF", {}},
   });
   // A jump to a label ten bytes on, defined further down.
-  const auto forward = test_support::assemble_text(test_support::line("", "JR", "TEN") +
-                                                   test_support::line("", "ORG", "#000A") +
-                                                   test_support::line("TEN", "NOP"));
-  EXPECT_TRUE(test_support::listing_body(forward.listing).starts_with("0000  1808"));
+  const auto forward = test_support::final_pass_lines({test_support::line("", "JR", "TEN"),
+                                                       test_support::line("", "ORG", "#000A"),
+                                                       test_support::line("TEN", "NOP")});
+  EXPECT_EQ(forward.front().code, "1808");
+}
+
+// Opcode words go high byte first, data words (operands, DEFW) low byte first.
+TEST(Operands, BytesInTheirOrder) {
+  check({
+      {"DEFW", "#1234", "3412", {}},
+      {"NEG", "", "ED44", {}},
+      {"JP", "#1234", "C33412", {}},
+      {"LD", "(#1234),BC", "ED433412", {}},
+      {"LD", "(IX+5),#12", "DD360512", {}},
+  });
 }
 
 TEST(Operands, ExactOperandsNeedNoClassification) {

@@ -1,6 +1,9 @@
 // The object file's Intel HEX records and the listing writer's fields.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "Listing_file.h"
 #include "Object_file.h"
 #include "Output_file.h"
@@ -25,13 +28,14 @@ class ObjectFile : public testing::Test {
 };
 
 TEST_F(ObjectFile, WorkedRecordHasItsChecksum) {
-  EXPECT_EQ(object.place_opcode_word_and_byte(0x3E05, 0xC9, 0x8000), 0x3E05C9u);
+  object.place_bytes(std::array<std::uint8_t, 3>{0x3E, 0x05, 0xC9}, 0x8000);
   EXPECT_EQ(finish(), ":038000003E05C971\r\n:00000001FF\r\n");
   EXPECT_EQ(summary.figure("data bytes"), "3");
 }
 
 TEST_F(ObjectFile, ThirtyThreeBytesMakeTwoRecords) {
-  for (std::uint16_t a = 0; a < 33; ++a) object.place_byte(static_cast<std::uint8_t>(a), a);
+  for (std::uint16_t a = 0; a < 33; ++a)
+    object.place_bytes(std::array<std::uint8_t, 1>{static_cast<std::uint8_t>(a)}, a);
   const std::string text = finish();
   const auto first_end = text.find("\r\n");
   EXPECT_EQ(text.substr(0, 9), ":20000000");
@@ -40,31 +44,23 @@ TEST_F(ObjectFile, ThirtyThreeBytesMakeTwoRecords) {
 }
 
 TEST_F(ObjectFile, ByteAtFFFFClosesItsRecordAndTheNextStartsAtZero) {
-  object.place_two_bytes(0xAA, 0xBB, 0xFFFF);
+  object.place_bytes(std::array<std::uint8_t, 2>{0xAA, 0xBB}, 0xFFFF);
   EXPECT_EQ(finish(), ":01FFFF00AA57\r\n:01000000BB44\r\n:00000001FF\r\n");
 }
 
 TEST_F(ObjectFile, OrgWritesWaitingBytesOnlyAndStartsANewRecord) {
   object.set_origin(0x1000);  // nothing waiting: no empty record
-  object.place_byte(0x00, 0x1000);
+  object.place_bytes(std::array<std::uint8_t, 1>{0x00}, 0x1000);
   object.set_origin(0x2000);
-  object.place_data_word(0x1234, 0x2000);
+  object.place_bytes(std::array<std::uint8_t, 2>{0x34, 0x12}, 0x2000);
   EXPECT_EQ(finish(), ":0110000000EF\r\n:02200000341298\r\n:00000001FF\r\n");
 }
 
-TEST_F(ObjectFile, PlaceOperationsPutBytesInTheirOrder) {
-  EXPECT_EQ(object.place_data_word(0x1234, 0), 0x3412u);
-  EXPECT_EQ(object.place_opcode_word(0x1234, 2), 0x1234u);
-  EXPECT_EQ(object.place_byte_and_word(0xC3, 0x1234, 4), 0xC33412u);
-  EXPECT_EQ(object.place_opcode_word_and_word(0xED43, 0x1234, 7), 0xED433412u);
-  EXPECT_EQ(object.place_opcode_word_and_two_bytes(0xDD36, 0x05, 0x12, 11), 0xDD360512u);
-}
-
 TEST_F(ObjectFile, AbandonedFileIsRemovedAndBytesStillCounted) {
-  object.place_byte(1, 0);
+  object.place_bytes(std::array<std::uint8_t, 1>{1}, 0);
   object.abandon();
   EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
-  object.place_byte(2, 1);
+  object.place_bytes(std::array<std::uint8_t, 1>{2}, 1);
   object.finish();
   EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
   EXPECT_EQ(summary.figure("data bytes"), "2");

@@ -1,5 +1,6 @@
 // Helpers shared by the unit tests: a temporary directory, a summary that records what a run
-// shows, and one call that assembles a source text and returns everything the run produced.
+// shows, one call that assembles a source text and returns everything the run produced, and one
+// that takes lines through pass 1 and the final pass and returns their results as values.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "Assembly_run.h"
 #include "Error_catalogue.h"
 #include "Instruction_table.h"
+#include "Line_assembly_parts.h"
 #include "Summary_interface.h"
 #include "Temporary_files.h"
 
@@ -153,6 +155,39 @@ inline std::string line(std::string_view label, std::string_view mnemonic = {},
     text += comment;
   }
   return text + "\r\n";
+}
+
+// What the final pass produced for one line, as values.
+struct listed_line {
+  std::uint16_t address = 0;
+  std::string code;  // the line's bytes in hexadecimal; "" when nothing was emitted
+  std::vector<unsigned> errors;
+};
+
+// Assembles the lines (each ending in CR LF, as line() makes them) in pass 1 and then in the
+// final pass, without files: the passes between change only EQU values, so the lines must not
+// need them. Returns what the final pass produced for each line.
+inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>& lines) {
+  line_assembly_parts parts{instruction_table::shared_directory()};
+  std::vector<listed_line> found;
+  for (const std::uint8_t pass : {1, 4}) {
+    parts.state.pass_number = pass;
+    parts.state.location_counter = 0;
+    found.clear();
+    for (const std::string& text : lines) {
+      vecofchar buffer(text.begin(), text.end() - 2);
+      const line_result& result = parts.line_assembler.assemble_line(buffer);
+      listed_line& line = found.emplace_back();
+      line.address = result.address;
+      static constexpr char digits[] = "0123456789ABCDEF";
+      for (unsigned i = 0; i < result.byte_count; ++i) {
+        line.code += digits[result.bytes[i] >> 4];
+        line.code += digits[result.bytes[i] & 15];
+      }
+      for (const line_error error : result.errors) line.errors.push_back(code_of(error));
+    }
+  }
+  return found;
 }
 
 }  // namespace test_support

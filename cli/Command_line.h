@@ -1,0 +1,48 @@
+// The command line of brismore: options, sources, and the files each source's run will write.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Run_options.h"
+
+// A source's file name, its directory and the directory its outputs go to.
+struct source_place {
+  source_place(const std::string& source, const std::string& output_option);
+  std::string output_path(std::string_view extension) const;
+  std::string name;
+  std::string directory;
+  std::string output;
+};
+
+// One --emit: the format and, when given, the file.
+struct emit_request {
+  std::string format;
+  std::string file;
+};
+
+struct command_line {
+  std::vector<std::string> sources;
+  std::string output;  // -o DIR, empty when not given
+  bool quiet = false;
+  bool instructions = false;
+  bool help = false;
+  bool version = false;
+  std::vector<emit_request> emits;
+  run_options options;
+  std::optional<std::string> usage_error;
+};
+
+command_line read_command_line(int argc, char** argv);
+
+// A number as the source language writes it (#8000, 32768) or as 0x8000; nothing when the text
+// is none of these or the value exceeds `limit`.
+std::optional<unsigned> parse_number(const std::string& text, unsigned limit);
+
+// The further outputs of one source, or the usage error that forbids them: two outputs that
+// would write one file (the object file and listing included) or an output over the source.
+std::optional<std::string> plan_outputs(const std::string& source, const source_place& place,
+                                        const std::vector<emit_request>& requests,
+                                        output_options& options);
