@@ -1,25 +1,41 @@
 #include "Program_image.h"
 
+template <class T>
+program_image::zeroed_array<T> program_image::allocate() {
+  void* memory = std::calloc(0x10000, sizeof(T));
+  if (memory == nullptr) throw std::bad_alloc();
+  return zeroed_array<T>(static_cast<T*>(memory));
+}
+
 void program_image::place(std::uint16_t address, std::uint8_t byte, std::uint32_t line) {
-  if (lines_.empty()) {
+  if (lines_ == nullptr) {
     // Allocated on the first byte, so a run that places none pays nothing.
-    bytes_.assign(0x10000, 0);
-    lines_.assign(0x10000, 0);
+    bytes_ = allocate<std::uint8_t>();
+    lines_ = allocate<std::uint32_t>();
+    blocks_ = allocate<std::uint32_t>();
   }
+  // A byte not placed right after the previous one starts a block, as does wrapping round.
+  if (block_ == 0 || address != next_address_ || address == 0) ++block_;
+  next_address_ = static_cast<std::uint16_t>(address + 1);
   std::uint32_t& owner = lines_[address];
+  std::uint32_t& owner_block = blocks_[address];
   if (owner == 0) {
     ++written_count_;
     if (address < lowest_) lowest_ = address;
     if (address > highest_) highest_ = address;
-  } else if (owner != line) {
+  } else if (owner_block != block_) {
     overlap* last = overlaps_.empty() ? nullptr : &overlaps_.back();
-    if (last != nullptr && last->line == line && last->replaced_line == owner &&
-        last->last != 0xFFFF && last->last + 1 == address)
+    if (last != nullptr && overlap_block_ == block_ && overlap_replaced_block_ == owner_block &&
+        last->last + 1 == address) {
       last->last = address;
-    else
+    } else {
       overlaps_.push_back({address, address, line, owner});
+      overlap_block_ = block_;
+      overlap_replaced_block_ = owner_block;
+    }
   }
   owner = line;
+  owner_block = block_;
   bytes_[address] = byte;
 }
 
@@ -29,7 +45,7 @@ std::vector<std::uint8_t> program_image::bytes(std::uint16_t first, std::uint16_
   if (last < first) return result;
   result.reserve(std::size_t{last} - first + 1);
   for (std::uint32_t a = first; a <= last; ++a)
-    result.push_back(lines_.empty() || lines_[a] == 0 ? fill : bytes_[a]);
+    result.push_back(lines_ == nullptr || lines_[a] == 0 ? fill : bytes_[a]);
   return result;
 }
 

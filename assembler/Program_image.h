@@ -1,9 +1,14 @@
 // The program image: the bytes the final pass placed, by address, a later byte at an address
 // replacing an earlier one (as loading the object file does). It remembers which source line
-// placed each byte, so it can name the blocks of the memory map and every overlap.
+// placed each byte, so it can name the blocks of the memory map and every overlap, and which
+// placed block (bytes placed one after the other at consecutive addresses, as an ORG starts one)
+// each byte came from, so that an overlap is one per pair of blocks, not one per line.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 class program_image {
@@ -15,7 +20,8 @@ class program_image {
     std::uint32_t line = 0;
     std::uint32_t size() const { return std::uint32_t{last} - first + 1u; }
   };
-  // Consecutive addresses where `line` replaced bytes that `replaced_line` had placed.
+  // Consecutive addresses where one placed block replaced bytes of one earlier block: `line`
+  // placed the first replacing byte, `replaced_line` the first byte replaced.
   struct overlap {
     std::uint16_t first = 0;
     std::uint16_t last = 0;
@@ -42,9 +48,25 @@ class program_image {
   const std::vector<overlap>& overlaps() const { return overlaps_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::uint32_t> lines_;  // 0 where nothing was written
+  // One entry per address, from calloc: its pages are the system's zero pages until a byte is
+  // placed there, so a small program does not touch 576 KiB of fresh memory (on this machine
+  // a first touch costs 10-15 microseconds a page: about 2 ms of a 2,000-line run's 7).
+  struct free_memory {
+    void operator()(void* memory) const { std::free(memory); }
+  };
+  template <class T>
+  using zeroed_array = std::unique_ptr<T[], free_memory>;
+  template <class T>
+  static zeroed_array<T> allocate();
+  zeroed_array<std::uint8_t> bytes_;
+  zeroed_array<std::uint32_t> lines_;   // 0 where nothing was written
+  zeroed_array<std::uint32_t> blocks_;  // the placed block of each byte written
   std::vector<overlap> overlaps_;
+  std::uint32_t block_ = 0;  // the block being placed, counted from 1
+  std::uint16_t next_address_ = 0;
+  // The blocks of the last overlap: the one replacing and the one replaced.
+  std::uint32_t overlap_block_ = 0;
+  std::uint32_t overlap_replaced_block_ = 0;
   std::uint32_t written_count_ = 0;
   std::uint16_t lowest_ = 0xFFFF;
   std::uint16_t highest_ = 0;

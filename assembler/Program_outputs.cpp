@@ -40,11 +40,14 @@ void program_outputs::remove_stale_files() const {
 void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
   for (std::uint8_t i = 0; i < line.byte_count; ++i)
     image_.place(static_cast<std::uint16_t>(line.address + i), line.bytes[i], line_number);
-  const auto& overlaps = image_.overlaps();
-  for (; overlaps_reported_ < overlaps.size(); ++overlaps_reported_) {
-    // Composed in place: a program that wraps round the address space draws a warning for
-    // nearly every line (typical: 88,557 of them).
-    const auto& o = overlaps[overlaps_reported_];
+  // The last overlap may still grow with the next line's bytes.
+  const std::size_t overlaps = image_.overlaps().size();
+  if (overlaps > 1) report_overlaps(overlaps - 1);
+}
+
+void program_outputs::report_overlaps(std::size_t up_to) {
+  for (; overlaps_reported_ < up_to; ++overlaps_reported_) {
+    const auto& o = image_.overlaps()[overlaps_reported_];
     char text[64] = "bytes #HHHH-#HHHH replace those of line ";
     constexpr std::size_t fixed = sizeof "bytes #HHHH-#HHHH replace those of line " - 1;
     put_hex_bytes(o.first, 2, text + 7);
@@ -56,6 +59,7 @@ void program_outputs::final_pass_line(std::uint32_t line_number, const line_resu
 
 void program_outputs::final_pass_done(const labels_handler::label_table& labels,
                                       std::uint32_t errors) {
+  report_overlaps(image_.overlaps().size());
   if (errors == 0) refusals_ = write(labels);
 }
 

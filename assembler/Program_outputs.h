@@ -26,8 +26,8 @@ class program_outputs : public line_output {
   void check_entry(const labels_handler::label_table& labels) const;
   void remove_stale_files() const;
 
-  // Places the line's bytes in the image and reports the overlaps they make, as warnings of the
-  // line.
+  // Places the line's bytes in the image and reports the overlaps that can grow no more, each as
+  // a warning of the line that began it.
   void final_pass_line(std::uint32_t line_number, const line_result& line) override;
   // After a run without errors, writes every requested format.
   void final_pass_done(const labels_handler::label_table& labels, std::uint32_t errors) override;
@@ -36,6 +36,9 @@ class program_outputs : public line_output {
   const std::vector<std::string>& refusals() const { return refusals_; }
 
  private:
+  // Warns of the overlaps before `up_to` not reported yet, each as a warning of the line that
+  // began it.
+  void report_overlaps(std::size_t up_to);
   std::uint16_t entry(const labels_handler::label_table& labels) const;
   std::vector<std::string> write(const labels_handler::label_table& labels) const;
 

@@ -1,5 +1,5 @@
-; Overlapping ORG blocks: each line that replaces earlier bytes is warned about once
-; per overlapping block; the listing, the object file and the exit status do not change.
+; Overlapping ORG blocks: each block that replaces bytes of an earlier one is warned about
+; once; the listing, the object file and the exit status do not change.
               ORG  #8000
 FIRST         DEFW #1111
               DEFW #2222

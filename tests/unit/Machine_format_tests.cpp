@@ -28,19 +28,17 @@ bytes slice(const bytes& b, std::size_t from, std::size_t count) {
           b.begin() + static_cast<std::ptrdiff_t>(from + count)};
 }
 
-TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOneBlockPerLine) {
+TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOnePairOfBlocks) {
   program_image image;
   for (std::uint16_t a = 0x8000; a < 0x8006; ++a) image.place(a, 0x11, 2);  // line 2
   image.place(0x9000, 0x22, 3);
-  image.place(0x8001, 0x33, 5);  // line 5 replaces #8001-#8002 of line 2
+  image.place(0x8001, 0x33, 5);  // a new block: line 5 replaces #8001-#8002 of line 2's block
   image.place(0x8002, 0x33, 5);
-  image.place(0x8003, 0x44, 6);  // line 6 continues where line 5 stopped: a block of its own
-  image.place(0x9000, 0x55, 6);  // and replaces line 3's byte
-  image.place(0x8004, 0x66, 6);  // not next to #9000: a new block
-  const std::vector<program_image::overlap> expected{{0x8001, 0x8002, 5, 2},
-                                                     {0x8003, 0x8003, 6, 2},
-                                                     {0x9000, 0x9000, 6, 3},
-                                                     {0x8004, 0x8004, 6, 2}};
+  image.place(0x8003, 0x44, 6);  // line 6 goes on in the same block: the same overlap
+  image.place(0x9000, 0x55, 6);  // a new block, over line 3's
+  image.place(0x8004, 0x66, 6);  // not next to #9000: a new block over line 2's again
+  const std::vector<program_image::overlap> expected{
+      {0x8001, 0x8003, 5, 2}, {0x9000, 0x9000, 6, 3}, {0x8004, 0x8004, 6, 2}};
   EXPECT_EQ(image.overlaps(), expected);
   EXPECT_EQ(image.bytes(0x8000, 0x8006, 0xEE), (bytes{0x11, 0x33, 0x33, 0x44, 0x66, 0x11, 0xEE}));
   EXPECT_EQ(image.size(), 7u);
