@@ -206,15 +206,13 @@ void assembly_run::run_sweep(std::uint32_t number) {
     const bool changed = parts_.state.another_sweep;
     parts_.state.another_sweep = false;
     changed_any = changed_any || changed;
-    if (sweep_schedule_.knows(*line)) {
-      sweep_schedule_.visited(*line, changed);
-      continue;
+    if (!sweep_schedule_.knows(*line)) {
+      const auto& assembler = parts_.line_assembler;
+      std::array<equ_sweep_schedule::label, 2> reads{};
+      for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
+        reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
+      sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
     }
-    const auto& assembler = parts_.line_assembler;
-    std::array<equ_sweep_schedule::label, 2> reads{};
-    for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
-      reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
-    sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
     sweep_schedule_.visited(*line, changed);
   }
   parts_.state.another_sweep = changed_any;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Hex_text.h"
 #include "Program_image.h"
 
 struct format_inputs {
@@ -34,9 +35,8 @@ inline void append_word(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 // "#HHHH", the form addresses take in the source language.
 inline std::string address_text(std::uint16_t address) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string text = "#";
-  for (int shift = 12; shift >= 0; shift -= 4) text += digits[(address >> shift) & 0xF];
+  std::string text = "#HHHH";
+  put_hex_bytes(address, 2, text.data() + 1);
   return text;
 }
 

@@ -7,7 +7,7 @@
 #include "Cpc_disk_image.h"
 #include "Memory_map.h"
 #include "Msx_cartridge.h"
-#include "Spectrum_tape.h"
+#include "Zx_tape.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct format_entry {
 const std::array<format_entry, 9> formats{{
     {{"bin", "bin"}, [](const output_sources& s) { return binary_image(s.program); }},
     {{"com", "com"}, [](const output_sources& s) { return cpm_program(s.program); }},
-    {{"tap", "tap"}, [](const output_sources& s) { return spectrum_tape(s.program); }},
+    {{"tap", "tap"}, [](const output_sources& s) { return zx_tape(s.program); }},
     {{"rom", "rom"}, [](const output_sources& s) { return msx_cartridge(s.program); }},
     {{"bload", "bin"}, [](const output_sources& s) { return msx_bload(s.program); }},
     {{"amsdos", "bin"}, [](const output_sources& s) { return amsdos_file(s.program); }},

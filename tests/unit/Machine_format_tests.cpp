@@ -10,7 +10,7 @@
 #include "Cpc_disk_image.h"
 #include "Msx_cartridge.h"
 #include "Program_image.h"
-#include "Spectrum_tape.h"
+#include "Zx_tape.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOnePairOfBlocks) 
 // 32768"; the example names the CODE file differently, so its header is compared field by field.
 TEST(SpectrumTape, MatchesThePublishedExample) {
   const auto image = image_of(0x8000, {0xF3, 0x3E, 0x02, 0xD3, 0xFE, 0x18, 0xFE});
-  const auto tape = spectrum_tape({image, "loader", 0x8000, 0});
+  const auto tape = zx_tape({image, "loader", 0x8000, 0});
   ASSERT_FALSE(tape.refused());
   ASSERT_EQ(tape.bytes.size(), 93u);
   EXPECT_EQ(slice(tape.bytes, 0, 21),
@@ -145,7 +145,7 @@ TEST(MachineFormats, RefuseWhatTheyCannotHold) {
   const refusal_case cases[] = {
       {"bin of nothing", binary_image({empty, "x", 0, 0}), "bin: the program places no bytes"},
       {"com below #0100", cpm_program({low, "x", 0, 0}), "com: a CP/M program starts at #0100"},
-      {"tap below #4000", spectrum_tape({low, "x", 0, 0}), "tap: the Spectrum's RAM starts"},
+      {"tap below #4000", zx_tape({low, "x", 0, 0}), "tap: the Spectrum's RAM starts"},
       {"rom at #C000", msx_cartridge({at_c000, "x", 0, 0}), "rom: a cartridge starts at #4000"},
       {"rom without AB", msx_cartridge({no_header, "x", 0, 0}), "rom: a cartridge begins with"},
       {"rom past #BFFF", msx_cartridge({too_large, "x", 0, 0}), "rom: 16385 bytes from #8000"},

@@ -1,4 +1,4 @@
-#include "Spectrum_tape.h"
+#include "Zx_tape.h"
 
 #include <string>
 
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> header(std::uint8_t type, std::string_view name, std::
 
 }  // namespace
 
-format_result spectrum_tape(const format_inputs& in) {
+format_result zx_tape(const format_inputs& in) {
   const program_image& image = in.image;
   if (image.empty()) return nothing_placed("tap");
   if (image.lowest() < lowest_ram)

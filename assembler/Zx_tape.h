@@ -5,4 +5,4 @@
 
 #include "Machine_format.h"
 
-format_result spectrum_tape(const format_inputs& in);
+format_result zx_tape(const format_inputs& in);
