@@ -41,60 +41,107 @@ void listing_file_handler_class::close_and_delete() {
   deleted_ = true;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
-                                                                  unsigned width) {
+// The longest entry start: a padded decimal address (an address has at most five digits), a
+// blank, the code field (at most "00" and eight digits, or eight) and a blank.
+constexpr std::size_t longest_entry_start = 5 + 1 + 10 + 1;
+
+char* listing_file_handler_class::put_hex(char* out, std::uint16_t value, unsigned width) {
   char text[8];
   std::memset(text, '0', 4);
   put_hex_bytes(value, 2, text + 4);
   const unsigned digits = value > 0xFFF ? 4 : value > 0xFF ? 3 : value > 0xF ? 2 : 1;
   const unsigned length = std::max(digits, std::min(width, 8u));
-  file_.write_plain({text + 8 - length, length});
   left_justified_ = true;
+  return std::copy_n(text + 8 - length, length, out);
+}
+
+namespace {
+
+char* put_code(char* out, std::uint32_t value, bool leading_zero) {
+  if (leading_zero) {
+    *out++ = '0';
+    *out++ = '0';
+  }
+  const unsigned bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
+  out = put_hex_bytes(value, bytes, out);
+  const unsigned blanks = leading_zero ? 4 : 8 - 2 * bytes;
+  return std::fill_n(out, blanks, ' ');
+}
+
+}  // namespace
+
+// The decimal digits of `value`, filled with blanks to `width`: before the digits, or after them
+// when `fill_after` is set.
+char* listing_file_handler_class::put_filled_decimal(char* out, std::uint32_t value, unsigned width,
+                                                     bool fill_after) const {
+  char digits[12];
+  const auto length =
+      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const unsigned fill = length < width && width <= 12 ? width - length : 0;
+  if (!fill_after) out = std::fill_n(out, fill, ' ');
+  out = std::copy_n(digits, length, out);
+  if (fill_after) out = std::fill_n(out, fill, ' ');
+  return out;
+}
+
+char* listing_file_handler_class::put_decimal(char* out, std::uint32_t value, bool padded) {
+  out = put_filled_decimal(out, value, padded ? 5 : 0, left_justified_);
+  *out++ = ' ';
+  return out;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_entry_start(
+    const code_fields* fields) {
+  file_.compose(longest_entry_start, [&](char* out) {
+    if (fields == nullptr) return std::fill_n(out, 15, ' ');
+    if (fields->hex_address) {
+      out = put_hex(out, fields->address, 4);
+      *out++ = ' ';
+      *out++ = ' ';
+    } else {
+      out = put_decimal(out, fields->address, true);
+    }
+    out = put_code(out, fields->code, fields->leading_zero);
+    *out++ = ' ';
+    return out;
+  });
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_entry_end(std::string_view text,
+                                                                        bool timing_written) {
+  file_.compose(text.size() + 5, [&](char* out) {
+    if (!timing_written) out = std::fill_n(out, 2, ' ');
+    *out++ = ' ';
+    out = std::copy_n(text.data(), text.size(), out);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  });
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
+                                                                  unsigned width) {
+  file_.compose(8, [&](char* out) { return put_hex(out, value, width); });
   return *this;
 }
 
 listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t value,
                                                                    bool leading_zero) {
-  char text[16];
-  unsigned n = 0;
-  if (leading_zero) {
-    text[n++] = '0';
-    text[n++] = '0';
-  }
-  const unsigned bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
-  put_hex_bytes(value, bytes, text + n);
-  n += 2 * bytes;
-  const unsigned blanks = leading_zero ? 4 : 8 - 2 * bytes;
-  std::memset(text + n, ' ', blanks);
-  file_.write_plain({text, n + blanks});
+  file_.compose(12, [&](char* out) { return put_code(out, value, leading_zero); });
   return *this;
-}
-
-// The decimal digits of `value`, filled with blanks to `width`: before the digits, or after them
-// when `fill_after` is set.
-void listing_file_handler_class::write_filled_decimal(std::uint32_t value, unsigned width,
-                                                      bool fill_after) {
-  char text[24];
-  char digits[12];
-  const auto length =
-      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  const unsigned fill = length < width && width <= 12 ? width - length : 0;
-  char* end = fill_after ? text : std::fill_n(text, fill, ' ');
-  end = std::copy_n(digits, length, end);
-  if (fill_after) end = std::fill_n(end, fill, ' ');
-  file_.write_plain({text, static_cast<std::size_t>(end - text)});
 }
 
 listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
                                                                     unsigned width) {
-  write_filled_decimal(value, width, false);
+  file_.compose(12, [&](char* out) { return put_filled_decimal(out, value, width, false); });
   left_justified_ = true;
   return *this;
 }
 
 listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
                                                                       bool padded) {
-  write_filled_decimal(value, padded ? 5 : 0, left_justified_);
-  file_.put(' ');
+  file_.compose(13, [&](char* out) { return put_decimal(out, value, padded); });
   return *this;
 }

@@ -30,6 +30,19 @@ class listing_file_handler_class {
   listing_file_handler_class& write_chars(const pair_of_vecofchar_cstiter& range) {
     return write_text(to_view(range));
   }
+  // The address and code fields of a line that placed code: what write_hex(address, 4) and two
+  // blanks, or write_decimal(address, true), then write_code(code, leading_zero) would write.
+  struct code_fields {
+    std::uint16_t address = 0;
+    bool hex_address = true;
+    std::uint32_t code = 0;
+    bool leading_zero = false;
+  };
+  // The start of an entry: the code fields, or blanks when `fields` is null, and one blank.
+  listing_file_handler_class& write_entry_start(const code_fields* fields);
+  // The end of an entry: two blanks unless a timing field was written, one blank, the line's
+  // text (which holds no line feed) and the line end.
+  listing_file_handler_class& write_entry_end(std::string_view text, bool timing_written);
   // Upper-case hexadecimal, filled with "0" to `width`.
   listing_file_handler_class& write_hex(std::uint16_t value, unsigned width);
   // Up to four code bytes (first byte most significant) in an 8-character field.
@@ -43,7 +56,9 @@ class listing_file_handler_class {
   bool deleted() const { return deleted_; }
 
  private:
-  void write_filled_decimal(std::uint32_t value, unsigned width, bool fill_after);
+  char* put_hex(char* out, std::uint16_t value, unsigned width);
+  char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
+  char* put_decimal(char* out, std::uint32_t value, bool padded);
 
   output_file file_;
   std::string listing_file_name_;

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view no_code_field = "              ";
 constexpr std::string_view continuation = "\n                 ";
 
 }  // namespace
@@ -50,21 +49,12 @@ void listing_lines::carry_out(const control_command& command) {
 }
 
 void listing_lines::write_entry(const line_result& line) {
-  if (line.has_code()) {
-    if (hex_addresses_)
-      listing_.write_hex(line.address, 4).write_text("  ");
-    else
-      listing_.write_decimal(line.address, true);
-    listing_.write_code(line.listed_code(), line.leading_zero);
-  } else {
-    listing_.write_text(no_code_field);
-  }
-  listing_.write_char(' ');
-  if (timing_column_ && line.instruction != nullptr)
-    write_timing(timing_of(*line.instruction));
-  else
-    listing_.write_text("  ");
-  listing_.write_char(' ').write_text(line.text).write_char('\n');
+  const listing_file_handler_class::code_fields code{line.address, hex_addresses_,
+                                                     line.listed_code(), line.leading_zero};
+  listing_.write_entry_start(line.has_code() ? &code : nullptr);
+  const bool timing = timing_column_ && line.instruction != nullptr;
+  if (timing) write_timing(timing_of(*line.instruction));
+  listing_.write_entry_end(line.text, timing);
 }
 
 // The first count in two columns; a second count (after a comma) with what follows it, and then

@@ -36,6 +36,14 @@ class output_file {
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
+  // Lets `compose(char* at)` put at most `most` bytes (no line feeds) straight into the buffer;
+  // it returns the end of what it put. `most` may not exceed 16 KiB.
+  template <class Compose>
+  void compose(std::size_t most, Compose&& compose) {
+    if (most > capacity - used_) flush();
+    char* const start = buffer_.get() + used_;
+    used_ += static_cast<std::size_t>(compose(start) - start);
+  }
   void put(char c) {
     if (capacity - used_ < 2) flush();
     if (c == '\n') buffer_[used_++] = '\r';
