@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 class program_image {
@@ -30,8 +31,9 @@ class program_image {
     bool operator==(const overlap&) const = default;
   };
 
-  // Places one byte; `line` counts from 1.
-  void place(std::uint16_t address, std::uint8_t byte, std::uint32_t line);
+  // Places a line's bytes at address, address + 1, ... (wrapping past FFFF); `line` counts
+  // from 1.
+  void place(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint32_t line);
 
   bool empty() const { return written_count_ == 0; }
   // The number of distinct addresses written.
@@ -39,7 +41,7 @@ class program_image {
   // The lowest and highest address written; only meaningful when not empty.
   std::uint16_t lowest() const { return lowest_; }
   std::uint16_t highest() const { return highest_; }
-  bool written(std::uint16_t address) const { return !empty() && lines_[address] != 0; }
+  bool written(std::uint16_t address) const { return !empty() && owners_[address].line != 0; }
   // The bytes from `first` to `last` inclusive, `fill` where nothing was written.
   std::vector<std::uint8_t> bytes(std::uint16_t first, std::uint16_t last, std::uint8_t fill) const;
   // The blocks in address order.
@@ -48,8 +50,14 @@ class program_image {
   const std::vector<overlap>& overlaps() const { return overlaps_; }
 
  private:
+  // Who placed the byte at an address: the line (0 where nothing was written) and the placed
+  // block.
+  struct owner {
+    std::uint32_t line;
+    std::uint32_t block;
+  };
   // One entry per address, from calloc: its pages are the system's zero pages until a byte is
-  // placed there, so a small program does not touch 576 KiB of fresh memory (on this machine
+  // placed there, so a small program does not touch 768 KiB of fresh memory (on this machine
   // a first touch costs 10-15 microseconds a page: about 2 ms of a 2,000-line run's 7).
   struct free_memory {
     void operator()(void* memory) const { std::free(memory); }
@@ -58,13 +66,15 @@ class program_image {
   using zeroed_array = std::unique_ptr<T[], free_memory>;
   template <class T>
   static zeroed_array<T> allocate();
+  void start_overlap(std::uint16_t address, std::uint32_t line, const owner& replaced,
+                     std::uint32_t block);
   zeroed_array<std::uint8_t> bytes_;
-  zeroed_array<std::uint32_t> lines_;   // 0 where nothing was written
-  zeroed_array<std::uint32_t> blocks_;  // the placed block of each byte written
+  zeroed_array<owner> owners_;
   std::vector<overlap> overlaps_;
   std::uint32_t block_ = 0;  // the block being placed, counted from 1
   std::uint16_t next_address_ = 0;
-  // The blocks of the last overlap: the one replacing and the one replaced.
+  // The blocks of the last overlap: the one replacing and the one replaced (0 before the first,
+  // as no block is 0).
   std::uint32_t overlap_block_ = 0;
   std::uint32_t overlap_replaced_block_ = 0;
   std::uint32_t written_count_ = 0;

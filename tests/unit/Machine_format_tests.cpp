@@ -18,8 +18,7 @@ using bytes = std::vector<std::uint8_t>;
 
 program_image image_of(std::uint16_t address, const bytes& code) {
   program_image image;
-  for (std::size_t i = 0; i < code.size(); ++i)
-    image.place(static_cast<std::uint16_t>(address + i), code[i], 1);
+  image.place(address, code, 1);
   return image;
 }
 
@@ -30,15 +29,15 @@ bytes slice(const bytes& b, std::size_t from, std::size_t count) {
 
 TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOnePairOfBlocks) {
   program_image image;
-  for (std::uint16_t a = 0x8000; a < 0x8006; ++a) image.place(a, 0x11, 2);  // line 2
-  image.place(0x9000, 0x22, 3);
-  image.place(0x8001, 0x33, 5);  // a new block: line 5 replaces #8001-#8002 of line 2's block
-  image.place(0x8002, 0x33, 5);
-  image.place(0x8003, 0x44, 6);  // line 6 goes on in the same block: the same overlap
-  image.place(0x9000, 0x55, 6);  // a new block, over line 3's
-  image.place(0x8004, 0x66, 6);  // not next to #9000: a new block over line 2's again
+  image.place(0x8000, bytes{0x11, 0x11, 0x11}, 1);
+  image.place(0x8003, bytes{0x11, 0x11, 0x11}, 2);  // lines 1 and 2: one block
+  image.place(0x9000, bytes{0x22}, 3);
+  image.place(0x8001, bytes{0x33, 0x33}, 5);  // a new block: line 5 replaces #8001-#8002
+  image.place(0x8003, bytes{0x44}, 6);        // line 6 goes on in the same block: the same overlap
+  image.place(0x9000, bytes{0x55}, 6);        // a new block, over line 3's
+  image.place(0x8004, bytes{0x66}, 6);        // not next to #9000: a new block over line 2's
   const std::vector<program_image::overlap> expected{
-      {0x8001, 0x8003, 5, 2}, {0x9000, 0x9000, 6, 3}, {0x8004, 0x8004, 6, 2}};
+      {0x8001, 0x8003, 5, 1}, {0x9000, 0x9000, 6, 3}, {0x8004, 0x8004, 6, 2}};
   EXPECT_EQ(image.overlaps(), expected);
   EXPECT_EQ(image.bytes(0x8000, 0x8006, 0xEE), (bytes{0x11, 0x33, 0x33, 0x44, 0x66, 0x11, 0xEE}));
   EXPECT_EQ(image.size(), 7u);
@@ -46,9 +45,18 @@ TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOnePairOfBlocks) 
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].first, 0x8000);
   EXPECT_EQ(blocks[0].size(), 6u);
-  EXPECT_EQ(blocks[0].line, 2u);
+  EXPECT_EQ(blocks[0].line, 1u);
   EXPECT_EQ(blocks[1].first, 0x9000);
   EXPECT_EQ(blocks[1].line, 6u);
+}
+
+// Bytes placed on past #FFFF start a block at #0000, so a program that runs round the whole
+// address space replaces its own first bytes with an overlap.
+TEST(ProgramImage, WrappingRoundStartsABlock) {
+  program_image image;
+  for (std::uint32_t a = 0; a <= 0x10000; a += 4)
+    image.place(static_cast<std::uint16_t>(a), bytes{1, 2, 3, 4}, a / 4 + 1);
+  EXPECT_EQ(image.overlaps(), (std::vector<program_image::overlap>{{0x0000, 0x0003, 16385, 1}}));
 }
 
 // The ZX Spectrum example: 7 bytes at 32768 behind "10 CLEAR 32767: LOAD "" CODE: RANDOMIZE USR
@@ -89,9 +97,9 @@ TEST(MsxCartridge, IsTheSmallestSizeThatHoldsTheImage) {
                    0,    0,    0,    0x3E, 0x42, 0x32, 0x00, 0xC0, 0x18, 0xFE, 0xFF, 0xFF}));
   EXPECT_EQ(msx_cartridge({image_of(0x8000, {0x41, 0x42}), "x", 0, 0}).bytes.size(), 8192u);
   program_image larger = image_of(0x4000, {0x41, 0x42});
-  larger.place(0x6000, 0, 1);
+  larger.place(0x6000, bytes{0}, 1);
   EXPECT_EQ(msx_cartridge({larger, "x", 0, 0}).bytes.size(), 16384u);
-  larger.place(0xBFFF, 0, 1);
+  larger.place(0xBFFF, bytes{0}, 1);
   EXPECT_EQ(msx_cartridge({larger, "x", 0, 0}).bytes.size(), 32768u);
 }
 
@@ -136,7 +144,7 @@ TEST(MachineFormats, RefuseWhatTheyCannotHold) {
   const auto at_c000 = image_of(0xC000, {0x41, 0x42});
   const auto no_header = image_of(0x4000, {0x42, 0x41});
   program_image too_large = image_of(0x8000, {0x41, 0x42});
-  too_large.place(0xC000, 0, 1);
+  too_large.place(0xC000, bytes{0}, 1);
   struct refusal_case {
     const char* what;
     format_result result;
