@@ -131,24 +131,24 @@ void assembly_run::begin_pass(std::uint8_t pass) {
   parts_.state.pass_number = pass;
 }
 
-const line_result& assembly_run::handle_first_pass_line(vecofchar& line_buffer) {
-  const line_result& line = parts_.line_assembler.assemble_line(line_buffer);
+const line_result& assembly_run::handle_first_pass_line(std::string_view text) {
+  const line_result& line = parts_.line_assembler.assemble_line(text);
   if (line.label_added) summary_.show_labels(labels_text_(parts_.labels.label_count()));
   for (line_output* output : outputs_) output->first_pass_line(line);
   return line;
 }
 
-const line_result& assembly_run::handle_line(vecofchar& line_buffer) {
+const line_result& assembly_run::handle_line(std::string_view text) {
   switch (parts_.state.pass_number) {
     case 1:
-      return handle_first_pass_line(line_buffer);
+      return handle_first_pass_line(text);
     case 4: {
-      const line_result& line = parts_.line_assembler.assemble_line(line_buffer);
+      const line_result& line = parts_.line_assembler.assemble_line(text);
       consume_final_pass_line(line);
       return line;
     }
     default:
-      return parts_.line_assembler.assemble_line(line_buffer);
+      return parts_.line_assembler.assemble_line(text);
   }
 }
 
@@ -156,17 +156,13 @@ void assembly_run::run_pass_1() {
   begin_pass(1);
   do {
     const std::size_t start = reader_.position();
-    reader_.read_line(line_buffer_);
-    if (handle_first_pass_line(line_buffer_).equ_line) equ_lines_.push_back(start);
-    line_buffer_.clear();
+    if (handle_first_pass_line(reader_.read_line()).equ_line) equ_lines_.push_back(start);
   } while (!reader_.at_end_of_file());
 }
 
 void assembly_run::handle_line_at(std::size_t start) {
   reader_.seek(start);
-  reader_.read_line(line_buffer_);
-  handle_line(line_buffer_);
-  line_buffer_.clear();
+  handle_line(reader_.read_line());
 }
 
 // A forward pass over the lines; of them, only the EQU lines met in pass 1 do anything.
@@ -221,16 +217,15 @@ void assembly_run::run_sweep(std::uint32_t number) {
 void assembly_run::run_pass_4() {
   begin_pass(4);
   reader_.rewind();
-  reader_.read_line(line_buffer_);
+  std::string_view text = reader_.read_line();
   // Only an empty file ends the final pass at once; a blank first line is listed as usual.
-  if (line_buffer_.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
+  if (text.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
   line_count_ = 0;
   parts_.state.location_counter = 0;
   while (true) {
-    consume_final_pass_line(parts_.line_assembler.assemble_line(line_buffer_));
-    line_buffer_.clear();
+    consume_final_pass_line(parts_.line_assembler.assemble_line(text));
     if (reader_.at_end_of_file()) break;
-    reader_.read_line(line_buffer_);
+    text = reader_.read_line();
   }
   summary_.show_source_lines(lines_text_(line_count_));
 }

@@ -55,7 +55,7 @@ class assembly_run {
 
   // One line through the pass under way, as the passes handle every line; for the benchmark's
   // single lines, which also set the location counter first.
-  const line_result& handle_line(vecofchar& line_buffer);
+  const line_result& handle_line(std::string_view text);
   std::uint16_t location_counter() const { return parts_.state.location_counter; }
   void set_location_counter(std::uint16_t address) { parts_.state.location_counter = address; }
 
@@ -72,13 +72,12 @@ class assembly_run {
                                   const std::string& output_directory);
   void begin_pass(std::uint8_t pass);
   void handle_line_at(std::size_t start);
-  const line_result& handle_first_pass_line(vecofchar& line_buffer);
+  const line_result& handle_first_pass_line(std::string_view text);
   void consume_final_pass_line(const line_result& line);
   void finish_listing();
 
   summary_interface& summary_;
   source_file_reader reader_;
-  vecofchar line_buffer_;
   line_assembly_parts parts_;
   object_file_handler_class object_file_;
   listing_file_handler_class listing_;

@@ -1,5 +1,6 @@
 #include "Source_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -54,63 +55,73 @@ void source_file_reader::close_source_file() {
   end_of_file_ = false;
 }
 
-void source_file_reader::read_line(vecofchar& line_buffer) {
+std::string_view source_file_reader::read_line() {
   const char* const data = content_.data();
-  const std::size_t size = content_.size();
-  const std::size_t limit = position_ + maximum_line_bytes;
-  std::size_t p = position_;
-  auto skip_to_line_feed = [&] {
-    const void* lf = std::memchr(data + p, '\n', size - p);
-    if (lf == nullptr) {
-      p = size;
-      end_of_file_ = true;
-    } else {
-      p = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
-    }
-  };
+  const std::size_t start = position_;
+  const std::size_t limit = start + maximum_line_bytes;
+  // The run of ordinary bytes ends at the first carriage return, line feed or tab.
+  const std::size_t p = find_line_end_or_tab(data, start, std::min(content_.size(), limit));
+  if (p < content_.size() && p < limit && data[p] == '\t')
+    return read_line_with_tabs(start, p, limit);
+  position_ = end_line(p, limit);
+  return {data + start, p - start};
+}
+
+// A tab: blanks up to the next stop at column 15, 20 or 35, beyond that one blank.
+std::string_view source_file_reader::read_line_with_tabs(std::size_t start, std::size_t tab,
+                                                         std::size_t limit) {
+  const char* const data = content_.data();
+  expanded_.assign(data + start, tab - start);
+  std::size_t p = tab;
   while (true) {
-    if (p == size) {
-      end_of_file_ = true;
-      break;
-    }
-    const std::size_t run_end = std::min(size, limit);
-    // The run of ordinary bytes ends at the first carriage return, line feed or tab.
-    const std::size_t q = find_line_end_or_tab(data, p, run_end);
-    line_buffer.insert(line_buffer.end(), data + p, data + q);
-    p = q;
-    if (p == limit) {
-      // At the byte limit: the rest of the line, up to and including its line feed, is skipped.
-      skip_to_line_feed();
-      break;
-    }
-    if (p == size) continue;
-    if (data[p] == '\n') {
-      // A line feed alone ends the line, as in the text files of this system's editors.
-      ++p;
-      break;
-    }
-    if (data[p] == '\r') {
-      ++p;
-      if (p == size) {
-        end_of_file_ = true;
-        break;
-      }
-      if (data[p] != '\n') {
-        position_ = p;
-        throw fatal_error(error_code::lone_carriage_return);
-      }
-      ++p;
-      break;
-    }
-    // A tab: blanks up to the next stop at column 15, 20 or 35, beyond that one blank.
-    const std::size_t n = line_buffer.size();
+    const std::size_t n = expanded_.size();
     const std::size_t target = n <= 13 ? 14 : n <= 18 ? 19 : n <= 33 ? 34 : n + 1;
-    line_buffer.insert(line_buffer.end(), target - n, ' ');
+    expanded_.append(target - n, ' ');
     ++p;
     if (p == limit) {
-      skip_to_line_feed();
-      break;
+      position_ = skip_to_line_feed(p);
+      return expanded_;
     }
+    const std::size_t q = find_line_end_or_tab(data, p, std::min(content_.size(), limit));
+    expanded_.append(data + p, q - p);
+    p = q;
+    if (p == content_.size() || p == limit || data[p] != '\t') break;
   }
-  position_ = p;
+  position_ = end_line(p, limit);
+  return expanded_;
+}
+
+// Where the next line starts, for a line whose text ends at `p`: at the byte limit, at the end
+// of the file, or at its carriage return or line feed.
+std::size_t source_file_reader::end_line(std::size_t p, std::size_t limit) {
+  const char* const data = content_.data();
+  const std::size_t size = content_.size();
+  // At the byte limit the rest of the line, up to and including its line feed, is skipped.
+  if (p == limit) return skip_to_line_feed(p);
+  if (p == size) {
+    end_of_file_ = true;
+    return p;
+  }
+  // A line feed alone ends the line, as in the text files of this system's editors.
+  if (data[p] == '\n') return p + 1;
+  ++p;  // past the carriage return
+  if (p == size) {
+    end_of_file_ = true;
+    return p;
+  }
+  if (data[p] != '\n') {
+    position_ = p;
+    throw fatal_error(error_code::lone_carriage_return);
+  }
+  return p + 1;
+}
+
+std::size_t source_file_reader::skip_to_line_feed(std::size_t p) {
+  const char* const data = content_.data();
+  const void* lf = std::memchr(data + p, '\n', content_.size() - p);
+  if (lf == nullptr) {
+    end_of_file_ = true;
+    return content_.size();
+  }
+  return static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
 }

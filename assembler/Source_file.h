@@ -4,9 +4,8 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "Shared_types.h"
 #include "Source_buffer.h"
 
 class source_file_reader {
@@ -17,10 +16,11 @@ class source_file_reader {
   void open_source_file(const std::string& file_name, const std::string& directory);
   void close_source_file();
 
-  // Appends the next line to `line_buffer` (tabs expanded, line end removed). A line ends with
-  // a carriage return and line feed or with a line feed alone; throws fatal_error 29 on a
-  // carriage return followed by anything but a line feed.
-  void read_line(vecofchar& line_buffer);
+  // The next line (tabs expanded, line end removed), valid until the next read. A line ends
+  // with a carriage return and line feed or with a line feed alone; throws fatal_error 29 on a
+  // carriage return followed by anything but a line feed. A line without tabs is viewed where
+  // it lies in the file's copy; one with tabs is expanded into the reader's own buffer.
+  std::string_view read_line();
 
   bool at_end_of_file() const { return end_of_file_; }
   void rewind() { seek(0); }
@@ -34,7 +34,12 @@ class source_file_reader {
   const std::string& path() const { return path_; }
 
  private:
+  std::string_view read_line_with_tabs(std::size_t start, std::size_t tab, std::size_t limit);
+  std::size_t end_line(std::size_t p, std::size_t limit);
+  std::size_t skip_to_line_feed(std::size_t p);
+
   source_buffer content_;
+  std::string expanded_;  // the last line that held tabs, expanded
   std::string path_;
   std::size_t position_ = 0;
   bool end_of_file_ = false;

@@ -3,8 +3,8 @@
 
 namespace source_file_line {
 
-void line_assembler::begin_line(vecofchar& line_buffer) {
-  line.text.swap(line_buffer);
+void line_assembler::begin_line(std::string_view text) {
+  line.text = text;
   line.line_finished = false;
   line.directive_code = no_directive;
   line.has_mnemonic = false;
@@ -15,7 +15,7 @@ void line_assembler::begin_line(vecofchar& line_buffer) {
   line.column_13_blank = false;
   line.column_19_blank = false;
   line.mnemonic_entry = nullptr;
-  result_.text = to_view(line.text);
+  result_.text = text;
   result_.address = context_.state.location_counter;
   // Only what every line sets; the rest is read only where these say it was set.
   result_.byte_count = 0;
@@ -37,8 +37,8 @@ void line_assembler::run_stages() {
   scan_operand_field();
 }
 
-const line_result& line_assembler::assemble_line(vecofchar& line_buffer) {
-  begin_line(line_buffer);
+const line_result& line_assembler::assemble_line(std::string_view text) {
+  begin_line(text);
   run_stages();
   result_.equ_line = line.directive_code == EQU;
   return result_;

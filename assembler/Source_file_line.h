@@ -52,9 +52,9 @@ class line_assembler {
  public:
   explicit line_assembler(const line_context& context) : context_(context) {}
 
-  // Assembles one line in the pass the state names, taking the line's text from `line_buffer`
-  // (which gets the previous line's storage back). The result stays valid until the next line.
-  const line_result& assemble_line(vecofchar& line_buffer);
+  // Assembles one line in the pass the state names. The result views `text`, and stays valid
+  // until the next line while `text` does.
+  const line_result& assemble_line(std::string_view text);
   const line_result& result() const { return result_; }
 
   // The label the line assembled last defines, and the labels its expression read (at most two
@@ -72,7 +72,7 @@ class line_assembler {
 
  private:
   struct line_state {
-    vecofchar text;
+    std::string_view text;
     bool line_finished = false;
     std::uint8_t directive_code = 0;
     std::uint8_t label_status = labels_handler::no_label;
@@ -88,7 +88,7 @@ class line_assembler {
   };
 
   // Line layout.
-  void begin_line(vecofchar& line_buffer);
+  void begin_line(std::string_view text);
   void run_stages();
   void scan_label_field();
   void define_line_label();

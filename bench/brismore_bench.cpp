@@ -61,7 +61,6 @@ struct null_outputs {
 // The reader of a source file, for counting its lines and timing the reader alone.
 struct source_reader {
   source_file_reader reader;
-  vecofchar line_buffer;
 
   explicit source_reader(const fs::path& source) {
     reader.open_source_file(source.filename().string(), source.parent_path().string());
@@ -71,8 +70,7 @@ struct source_reader {
     reader.rewind();
     std::size_t lines = 0;
     do {
-      reader.read_line(line_buffer);
-      line_buffer.clear();
+      reader.read_line();
       ++lines;
     } while (!reader.at_end_of_file());
     reader.rewind();
@@ -98,9 +96,7 @@ void bm_reader(benchmark::State& state, fs::path source) {
   for (auto _ : state) {
     parts.reader.rewind();
     do {
-      parts.reader.read_line(parts.line_buffer);
-      benchmark::DoNotOptimize(parts.line_buffer.data());
-      parts.line_buffer.clear();
+      benchmark::DoNotOptimize(parts.reader.read_line().data());
     } while (!parts.reader.at_end_of_file());
   }
   set_rates(state, lines, parts.reader.size());
@@ -222,16 +218,13 @@ void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
     run.create_outputs(outputs.string(), "bench.asm");
     run.run_pass_4();
   }
-  const vecofchar line(text.begin(), text.end());
-  vecofchar buffer;
   // Every iteration assembles at the same address, so relative jumps stay in range. In the final
   // pass the program image then notes (and the run words) an overlap warning every time: a cost
   // a real program pays only where its bytes overlap.
   const std::uint16_t address = run.location_counter();
   for (auto _ : state) {
     run.set_location_counter(address);
-    buffer = line;
-    benchmark::DoNotOptimize(run.handle_line(buffer).byte_count);
+    benchmark::DoNotOptimize(run.handle_line(text).byte_count);
   }
   if (run.error_count() != 0) state.SkipWithError("the line reported errors");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

@@ -19,14 +19,12 @@ class ExpressionTest : public ::testing::Test {
   void define(const std::string& name, std::uint16_t value) {
     state.pass_number = 1;
     state.location_counter = value;
-    vecofchar text(name.begin(), name.end());
-    assembler.assemble_line(text);
+    assembler.assemble_line(name);
   }
   // Makes `pass` the current pass with the location counter at `location`, on a fresh line.
   void enter_pass(std::uint8_t pass, std::uint16_t location = 0) {
-    vecofchar empty;
     state.pass_number = pass;
-    assembler.assemble_line(empty);
+    assembler.assemble_line({});
     state.location_counter = location;
   }
   std::vector<unsigned> reported() const {

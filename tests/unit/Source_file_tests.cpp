@@ -25,12 +25,9 @@ read_result read_all(std::string_view bytes) {
   source_file_reader reader;
   reader.open_source_file("S.asm", directory.path());
   read_result result;
-  vecofchar buffer;
   try {
     do {
-      reader.read_line(buffer);
-      result.lines.emplace_back(buffer.begin(), buffer.end());
-      buffer.clear();
+      result.lines.emplace_back(reader.read_line());
     } while (!reader.at_end_of_file());
   } catch (const fatal_error& e) {
     result.fatal_code = e.code();
@@ -159,17 +156,13 @@ TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
     } else {
       ASSERT_EQ(::truncate(path.c_str(), 0), 0);
     }
-    vecofchar buffer;
     std::size_t line_count = 0;
     do {
-      reader.read_line(buffer);
       ++line_count;
-      EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "              NOP");
-      buffer.clear();
+      EXPECT_EQ(reader.read_line(), "              NOP");
     } while (!reader.at_end_of_file() && line_count < 1000);
     EXPECT_EQ(line_count, 1000u);
-    reader.read_line(buffer);
-    EXPECT_TRUE(buffer.empty());
+    EXPECT_TRUE(reader.read_line().empty());
     EXPECT_TRUE(reader.at_end_of_file());
   }
 }

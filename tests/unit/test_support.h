@@ -175,8 +175,8 @@ inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>&
     parts.state.location_counter = 0;
     found.clear();
     for (const std::string& text : lines) {
-      vecofchar buffer(text.begin(), text.end() - 2);
-      const line_result& result = parts.line_assembler.assemble_line(buffer);
+      const line_result& result =
+          parts.line_assembler.assemble_line(std::string_view(text).substr(0, text.size() - 2));
       listed_line& line = found.emplace_back();
       line.address = result.address;
       static constexpr char digits[] = "0123456789ABCDEF";
