@@ -1,4 +1,4 @@
-// The decimal texts of the summary's counts.
+// The decimal texts of the summary's counts, which are stepped in place as the counts grow.
 #include <gtest/gtest.h>
 
 #include <string>
