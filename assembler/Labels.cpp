@@ -13,10 +13,16 @@ constexpr std::array<std::string_view, 27> reserved_words = {
     "A",  "AF",  "B",   "BC", "C", "D",  "DE", "E", "H",  "HL", "I", "IX", "IXh", "IXl",
     "IY", "IYh", "IYl", "L",  "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
 
+constexpr std::size_t longest_reserved_word = 3;
+static_assert(std::all_of(reserved_words.begin(), reserved_words.end(), [](std::string_view word) {
+  return word.size() <= longest_reserved_word;
+}));
+
 }  // namespace
 
+// Longer names are not compared at all (see the name table's figures for what this buys).
 bool is_reserved_word(std::string_view name) {
-  return keyword_present(reserved_words, name);
+  return name.size() <= longest_reserved_word && keyword_present(reserved_words, name);
 }
 
 void label_table::reserve_for_source(std::size_t source_bytes) {
@@ -33,15 +39,13 @@ label_status label_table::define_label(std::string_view name, std::uint16_t valu
                                        bool final_pass) {
   if (is_reserved_word(name)) return label_is_reserved_word;
   if (first_illegal_label_character(name) != name.size()) return label_has_illegal_characters;
-  if (data* found = labels_.find(name)) {
-    if (final_pass) {
-      if (found->defined_in_final_pass) return label_defined_twice;
-      found->defined_in_final_pass = true;
-    }
-    return label_already_in_table;
+  const auto [found, added] = labels_.insert(name, data{value, false, 0});
+  if (added) return label_added;
+  if (final_pass) {
+    if (found->defined_in_final_pass) return label_defined_twice;
+    found->defined_in_final_pass = true;
   }
-  labels_.insert(name, data{value, false, 0});
-  return label_added;
+  return label_already_in_table;
 }
 
 std::optional<std::uint16_t> label_table::find_label(std::string_view name) const {

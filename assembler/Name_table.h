@@ -2,8 +2,12 @@
 // character arena and the table holds 32-bit indices, so hundreds of thousands of labels cost a
 // few bytes each beyond their names; look-ups take a character range and build no string
 // (callgrind against a std::unordered_map of strings: typical 317.6 M -> 302.7 M instructions,
-// small 8.90 M -> 8.63 M). (Mnemonics and operand patterns are found through short_text_index,
-// Short_text_index.h.)
+// small 8.90 M -> 8.63 M). Names of up to sixteen bytes are hashed and compared as two machine
+// words, a definition finds or adds its name in one probe, and only names of up to three bytes
+// are compared with the reserved words (callgrind against std::hash, memcmp, a look-up before
+// each insert and every name compared with the reserved words: typical 287.1 M -> 275.6 M
+// instructions, 4.0%; small 8.42 M -> 8.26 M). (Mnemonics and operand patterns are found
+// through short_text_index, Short_text_index.h.)
 #pragma once
 
 #include <algorithm>
@@ -13,6 +17,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "Short_text.h"
 
 template <class Data>
 class name_table {
@@ -26,15 +32,16 @@ class name_table {
     return const_cast<Data*>(static_cast<const name_table*>(this)->find(name));
   }
 
-  // Adds a name that is not present yet.
-  Data& insert(std::string_view name, const Data& data) {
+  // The name's data, and whether it was added (with `data`) because it was not present.
+  std::pair<Data*, bool> insert(std::string_view name, const Data& data) {
     if ((records_.size() + 1) * 2 > slots_.size()) grow();
+    const std::uint32_t slot = probe(name, hash(name));
+    if (slots_[slot] != 0) return {&records_[slots_[slot] - 1].data, false};
     records_.push_back(
         {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), data});
     names_.append(name);
-    const std::uint32_t h = hash(name);
-    slots_[probe(name, h)] = static_cast<std::uint32_t>(records_.size());
-    return records_.back().data;
+    slots_[slot] = static_cast<std::uint32_t>(records_.size());
+    return {&records_.back().data, true};
   }
 
   // Room for `count` names of `name_bytes` bytes in all, taken without touching it: growing
@@ -82,8 +89,25 @@ class name_table {
     return key;
   }
 
+  // Names of up to sixteen bytes (every label a line can define) are hashed from two loads.
   static std::uint32_t hash(std::string_view name) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    const std::size_t n = name.size();
+    if (n > 16 || n == 0) return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    const std::uint64_t low = load_up_to_8(name.data(), std::min<std::size_t>(n, 8));
+    const std::uint64_t high = n > 8 ? load_up_to_8(name.data() + 8, n - 8) : n;
+    std::uint64_t h = (low ^ (high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+    h ^= h >> 29;  // the table takes the low bits: they must depend on every byte
+    return static_cast<std::uint32_t>(h * 0x165667B19E3779F9u >> 32);
+  }
+
+  bool same_name(const record& r, std::string_view name) const {
+    const std::size_t n = name.size();
+    if (r.name_length != n) return false;
+    const char* stored = names_.data() + r.name_offset;
+    if (n == 0 || n > 16) return std::string_view(stored, n) == name;
+    const std::size_t first = std::min<std::size_t>(n, 8);
+    return load_up_to_8(stored, first) == load_up_to_8(name.data(), first) &&
+           (n <= 8 || load_up_to_8(stored + 8, n - 8) == load_up_to_8(name.data() + 8, n - 8));
   }
 
   std::uint32_t mask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
@@ -93,7 +117,7 @@ class name_table {
   std::uint32_t probe(std::string_view name, std::uint32_t h) const {
     std::uint32_t slot = h & mask();
     for (std::uint32_t entry; (entry = slots_[slot]) != 0; slot = (slot + 1) & mask())
-      if (name_of(entry - 1) == name) break;
+      if (same_name(records_[entry - 1], name)) break;
     return slot;
   }
 

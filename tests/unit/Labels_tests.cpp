@@ -73,11 +73,20 @@ TEST_F(LabelTable, SavedLocations) {
   EXPECT_EQ(table.saved_location("X"), 0);
 }
 
-// Names that differ in one byte at any position, or only in length, must stay apart.
+// Names that differ in one byte at any position, or only in length, must stay apart, whether
+// they are hashed from two loads (up to sixteen bytes) or in full.
 TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
   name_table<int> table;
   const std::vector<std::string> names = test_support::texts_one_byte_apart(24);
-  for (std::size_t i = 0; i < names.size(); ++i) table.insert(names[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    ASSERT_TRUE(table.insert(names[i], static_cast<int>(i)).second) << names[i];
+  ASSERT_EQ(table.size(), names.size());
+  // A name already present keeps its data and is not added again.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto [data, added] = table.insert(names[i], -1);
+    EXPECT_FALSE(added) << names[i];
+    EXPECT_EQ(*data, static_cast<int>(i)) << names[i];
+  }
   ASSERT_EQ(table.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int* found = table.find(names[i]);
