@@ -95,7 +95,9 @@ listing_file_handler_class& listing_file_handler_class::write_entry_start(
   file_.compose(longest_entry_start, [&](char* out) {
     if (fields == nullptr) return std::fill_n(out, 15, ' ');
     if (fields->hex_address) {
-      out = put_hex(out, fields->address, 4);
+      // An address has at most four digits: always four here.
+      out = put_hex_bytes(fields->address, 2, out);
+      left_justified_ = true;
       *out++ = ' ';
       *out++ = ' ';
     } else {

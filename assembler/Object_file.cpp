@@ -55,19 +55,6 @@ void object_file_handler_class::set_origin(std::uint16_t address) {
   record_address_ = address;
 }
 
-void object_file_handler_class::add_byte(std::uint8_t byte, std::uint16_t address) {
-  record_buffer_[record_length_++] = byte;
-  ++byte_total_;
-  if (address_pending_) {
-    address_pending_ = false;
-    record_address_ = address;
-  }
-  if (record_length_ == record_buffer_.size() || address == 0xFFFF) {
-    write_record();
-    record_address_ = static_cast<std::uint16_t>(address + 1);
-  }
-}
-
 void object_file_handler_class::write_record() {
   if (!abandoned_) {
     // ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
@@ -92,7 +79,19 @@ void object_file_handler_class::write_record() {
 
 void object_file_handler_class::place_bytes(std::span<const std::uint8_t> bytes,
                                             std::uint16_t address) {
-  for (const std::uint8_t b : bytes) add_byte(b, address++);
+  if (address_pending_ && !bytes.empty()) {
+    address_pending_ = false;
+    record_address_ = address;
+  }
+  byte_total_ += static_cast<std::uint32_t>(bytes.size());
+  for (const std::uint8_t b : bytes) {
+    record_buffer_[record_length_++] = b;
+    if (record_length_ == record_buffer_.size() || address == 0xFFFF) {
+      write_record();
+      record_address_ = static_cast<std::uint16_t>(address + 1);
+    }
+    ++address;
+  }
   // The running byte total goes to the summary once per line.
   summary_.show_data_bytes(decimal_(byte_total_));
 }

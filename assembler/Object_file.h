@@ -40,7 +40,6 @@ class object_file_handler_class {
   std::uint32_t byte_total() const { return byte_total_; }
 
  private:
-  void add_byte(std::uint8_t byte, std::uint16_t address);
   void write_record();
 
   summary_interface& summary_;
