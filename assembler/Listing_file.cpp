@@ -123,6 +123,23 @@ listing_file_handler_class& listing_file_handler_class::write_entry_end(std::str
   return *this;
 }
 
+listing_file_handler_class& listing_file_handler_class::write_label_line(std::string_view name,
+                                                                         std::uint16_t value) {
+  constexpr std::size_t name_columns = 13;
+  file_.compose(std::max(name.size(), name_columns) + 8, [&](char* out) {
+    out = std::copy_n(name.data(), name.size(), out);
+    if (name.size() < name_columns) out = std::fill_n(out, name_columns - name.size(), ' ');
+    *out++ = ':';
+    *out++ = '#';
+    out = put_hex_bytes(value, 2, out);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  });
+  left_justified_ = true;
+  return *this;
+}
+
 listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
                                                                   unsigned width) {
   file_.compose(8, [&](char* out) { return put_hex(out, value, width); });

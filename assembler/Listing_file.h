@@ -43,6 +43,9 @@ class listing_file_handler_class {
   // The end of an entry: two blanks unless a timing field was written, one blank, the line's
   // text (which holds no line feed) and the line end.
   listing_file_handler_class& write_entry_end(std::string_view text, bool timing_written);
+  // A line of the label section: the name (which holds no line feed) padded to 13 columns, ":#",
+  // the value in four hexadecimal digits and the line end.
+  listing_file_handler_class& write_label_line(std::string_view name, std::uint16_t value);
   // Upper-case hexadecimal, filled with "0" to `width`.
   listing_file_handler_class& write_hex(std::uint16_t value, unsigned width);
   // Up to four code bytes (first byte most significant) in an 8-character field.

@@ -74,12 +74,6 @@ void listing_lines::write_timing(const std::string& timing) {
 }
 
 void listing_lines::write_label_section(const labels_handler::label_table& labels) {
-  static constexpr std::string_view blanks = "             ";
-  labels.for_each_label([&](std::string_view name, std::uint16_t value) {
-    listing_.write_text(name);
-    if (name.size() < blanks.size()) listing_.write_text(blanks.substr(name.size()));
-    listing_.write_text(":#");
-    listing_.write_hex(value, 4);
-    listing_.write_char('\n');
-  });
+  labels.for_each_label(
+      [&](std::string_view name, std::uint16_t value) { listing_.write_label_line(name, value); });
 }
