@@ -44,14 +44,15 @@ class assembly_run {
 
   // The steps of assemble() one at a time, so the benchmark can time them apart: open_source,
   // pass 1, pass 2, backward sweeps numbered from 1 (run_pass_3 runs them to the end),
-  // create_outputs and pass 4.
+  // create_outputs and pass 4. The passes stay functions of their own, never inlined, so that a
+  // profile (the benchmark's callgrind run) shows what each costs.
   void open_source(const std::string& source_file_name, const std::string& source_directory);
-  void run_pass_1();
-  void run_pass_2();
+  [[gnu::noinline]] void run_pass_1();
+  [[gnu::noinline]] void run_pass_2();
   void run_sweep(std::uint32_t number);
-  void run_pass_3();
+  [[gnu::noinline]] void run_pass_3();
   void create_outputs(const std::string& output_directory, const std::string& source_file_name);
-  void run_pass_4();
+  [[gnu::noinline]] void run_pass_4();
 
   // One line through the pass under way, as the passes handle every line; for the benchmark's
   // single lines, which also set the location counter first.
