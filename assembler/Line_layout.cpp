@@ -34,6 +34,11 @@ void line_assembler::scan_label_field() {
       error(line_error::illegal_characters_after_command);
     return;
   }
+  // Most lines define no label: columns 2 to 13 are found blank in one comparison instead of a
+  // blank at a time (callgrind: typical 267.6 M -> 259.4 M instructions, 3.1%; small 8.09 M ->
+  // 7.93 M).
+  constexpr std::string_view blank_columns_2_to_13 = "            ";
+  if (first == ' ' && n > 13 && slice(1, 13) == blank_columns_2_to_13) return;
   if (first != ' ') {
     std::size_t end = 1;
     while (end < field_end && line.text[end] != ' ') ++end;
