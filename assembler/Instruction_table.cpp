@@ -97,8 +97,10 @@ void sort_directory(instruction_directory& directory) {
 namespace {
 
 const std::uint16_t* position_of(const directory_type& entry, std::string_view pattern) {
-  if (!pattern.empty()) return entry.operand_index->find(pattern);
-  return entry.operandless == directory_type::no_operandless_form ? nullptr : &entry.operandless;
+  if (pattern.empty())
+    return entry.operandless.instruction == nullptr ? nullptr : &entry.operandless.position;
+  const directory_type::form* found = entry.operand_index->find(pattern);
+  return found == nullptr ? nullptr : &found->position;
 }
 
 }  // namespace
@@ -129,14 +131,15 @@ void instruction_directory::build_indexes() {
     for (std::size_t i = 0; i < groups[g].size(); ++i) {
       directory_type& entry = groups[g][i];
       mnemonic_index_.insert(entry.mnemonic, {g, static_cast<std::uint8_t>(i)});
-      entry.operand_index = std::make_shared<short_text_index<std::uint16_t>>();
+      entry.operand_index = std::make_shared<short_text_index<directory_type::form>>();
       entry.operand_index->size_for(entry.instructions->size());
       for (std::size_t k = 0; k < entry.instructions->size(); ++k) {
-        const std::string_view pattern = (*entry.instructions)[k]->operand_text();
-        if (pattern.empty())
-          entry.operandless = static_cast<std::uint16_t>(k);
+        const instruction_class_base* instruction = (*entry.instructions)[k].get();
+        const directory_type::form form{static_cast<std::uint16_t>(k), instruction};
+        if (instruction->operand_text().empty())
+          entry.operandless = form;
         else
-          entry.operand_index->insert(pattern, static_cast<std::uint16_t>(k));
+          entry.operand_index->insert(instruction->operand_text(), form);
       }
     }
   }

@@ -30,11 +30,24 @@ struct directory_type {
 
   std::string mnemonic;
   CountedPtr<instructions_held> instructions;
-  // Operand pattern -> position in `instructions`, built once the vector is sorted; the form
-  // without operands, asked for on every instruction line, is kept apart.
-  CountedPtr<short_text_index<std::uint16_t>> operand_index;
+  // An instruction of `instructions`: its position there and the object itself.
+  struct form {
+    std::uint16_t position = 0;
+    const instruction_class_base* instruction = nullptr;
+  };
+  // Operand pattern -> form, built once the vector is sorted; the form without operands, asked
+  // for on every instruction line, is kept apart.
+  CountedPtr<short_text_index<form>> operand_index;
   static constexpr std::uint16_t no_operandless_form = 0xFFFF;
-  std::uint16_t operandless = no_operandless_form;
+  form operandless{no_operandless_form, nullptr};
+
+  // The instruction whose operand pattern is `pattern` (empty: the form without operands), or
+  // null. The line assembler asks this for nearly every line, in passes 1 and 4.
+  const instruction_class_base* find_form(std::string_view pattern) const {
+    if (pattern.empty()) return operandless.instruction;
+    const form* found = operand_index->find(pattern);
+    return found == nullptr ? nullptr : found->instruction;
+  }
 
   operand_range find_operands(std::string_view pattern) const;
   operand_range find_operands(const vecofchar& pattern) const {

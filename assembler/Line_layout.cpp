@@ -138,14 +138,11 @@ void line_assembler::scan_mnemonic_field() {
     line.has_mnemonic = true;
     line.mnemonic_entry = entry;
     result_.kind = line_kind::instruction;
-    if (line.line_finished && !entry->has_operands(std::string_view{}))
-      error(line_error::illegal_operand);
-    if (line.line_finished || !is_ret()) {
-      const auto form = entry->find_operands(std::string_view{});
-      if (form.first != form.second) {
-        result_.instruction = form.first->get();
-        emit_instruction();
-      }
+    const instruction_class_base* operandless = entry->find_form(std::string_view{});
+    if (line.line_finished && operandless == nullptr) error(line_error::illegal_operand);
+    if (operandless != nullptr && (line.line_finished || !is_ret())) {
+      result_.instruction = operandless;
+      emit_instruction();
     }
   }
   if (end < field_end) {

@@ -111,13 +111,12 @@ std::string_view line_assembler::make_pattern(std::initializer_list<std::string_
 }
 
 const instruction_class_base* line_assembler::find_pattern(std::string_view pattern) {
-  const auto found = line.mnemonic_entry->find_operands(pattern);
-  return found.first == found.second ? nullptr : found.first->get();
+  return line.mnemonic_entry->find_form(pattern);
 }
 
 void line_assembler::dispatch_operand(std::string_view operand) {
-  const auto empty_form = line.mnemonic_entry->find_operands(std::string_view{});
-  if (empty_form.first == empty_form.second) {
+  const instruction_class_base* operandless = line.mnemonic_entry->find_form(std::string_view{});
+  if (operandless == nullptr) {
     if (operand.empty()) {
       error(line_error::illegal_operand);
       return;
@@ -134,7 +133,7 @@ void line_assembler::dispatch_operand(std::string_view operand) {
       emit_instruction();
     return;
   }
-  result_.instruction = empty_form.first->get();
+  result_.instruction = operandless;
   if (!operand.empty()) {
     const instruction_class_base* exact = find_pattern(operand);
     if (exact == nullptr) {
