@@ -148,6 +148,7 @@ TEST(InstructionLoader, BuildsOneObjectOfTheElementsKindPerElement) {
         const auto found = entry->find_operands(std::string_view(element.operand_pattern));
         ASSERT_EQ(found.second - found.first, 1);
         const instruction_class_base& object = **found.first;
+        EXPECT_EQ(entry->find_form(element.operand_pattern), &object);
         EXPECT_EQ(object.opcode_pattern, element.opcode_pattern);
         EXPECT_EQ(object.number_of_bytes, element.opcode_pattern.size() / 2);
         // One-value texts are held as a number and must give the same text back.
@@ -385,6 +386,7 @@ TEST(InstructionDirectory, FindsOperandsOnlyByTheExactPattern) {
     const auto by_range = entry.find_operands(inside_line);
     EXPECT_EQ(by_vector, by_range);
     EXPECT_EQ(entry.has_operands(pattern), c.opcodes.has_value());
+    EXPECT_EQ(entry.find_form(c.pattern) != nullptr, c.opcodes.has_value());
     if (!c.opcodes) {
       EXPECT_EQ(by_vector.first, by_vector.second);
       continue;
