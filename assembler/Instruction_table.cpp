@@ -146,8 +146,8 @@ void instruction_directory::build_indexes() {
 }
 
 const directory_type* instruction_directory::entry(std::string_view mnemonic) const {
-  const auto range = find_mnemonic(mnemonic);
-  return range.first == range.second ? nullptr : &*range.first;
+  const entry_location* found = mnemonic_index_.find(mnemonic);
+  return found == nullptr ? nullptr : &groups[found->group][found->index];
 }
 
 std::uint16_t first_two_bytes(const instruction_class_base& instruction) {
