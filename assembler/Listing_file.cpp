@@ -42,18 +42,8 @@ void listing_file_handler_class::close_and_delete() {
 }
 
 // The longest entry start: a padded decimal address (an address has at most five digits), a
-// blank, the code field (at most "00" and eight digits, or eight) and a blank.
-constexpr std::size_t longest_entry_start = 5 + 1 + 10 + 1;
-
-char* listing_file_handler_class::put_hex(char* out, std::uint16_t value, unsigned width) {
-  char text[8];
-  std::memset(text, '0', 4);
-  put_hex_bytes(value, 2, text + 4);
-  const unsigned digits = value > 0xFFF ? 4 : value > 0xFF ? 3 : value > 0xF ? 2 : 1;
-  const unsigned length = std::max(digits, std::min(width, 8u));
-  left_justified_ = true;
-  return std::copy_n(text + 8 - length, length, out);
-}
+// blank, the code field (at most "00", eight digits and four blanks) and a blank.
+constexpr std::size_t longest_entry_start = 5 + 1 + 14 + 1;
 
 namespace {
 
@@ -137,18 +127,6 @@ listing_file_handler_class& listing_file_handler_class::write_label_line(std::st
     return out;
   });
   left_justified_ = true;
-  return *this;
-}
-
-listing_file_handler_class& listing_file_handler_class::write_hex(std::uint16_t value,
-                                                                  unsigned width) {
-  file_.compose(8, [&](char* out) { return put_hex(out, value, width); });
-  return *this;
-}
-
-listing_file_handler_class& listing_file_handler_class::write_code(std::uint32_t value,
-                                                                   bool leading_zero) {
-  file_.compose(12, [&](char* out) { return put_code(out, value, leading_zero); });
   return *this;
 }
 

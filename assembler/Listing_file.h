@@ -30,8 +30,9 @@ class listing_file_handler_class {
   listing_file_handler_class& write_chars(const pair_of_vecofchar_cstiter& range) {
     return write_text(to_view(range));
   }
-  // The address and code fields of a line that placed code: what write_hex(address, 4) and two
-  // blanks, or write_decimal(address, true), then write_code(code, leading_zero) would write.
+  // The address and code fields of a line that placed code: the address in four hexadecimal
+  // digits and two blanks, or as write_decimal(address, true) writes it; then up to four code
+  // bytes (first byte most significant, "00" before them for a leading zero) in a field of 8.
   struct code_fields {
     std::uint16_t address = 0;
     bool hex_address = true;
@@ -46,10 +47,6 @@ class listing_file_handler_class {
   // A line of the label section: the name (which holds no line feed) padded to 13 columns, ":#",
   // the value in four hexadecimal digits and the line end.
   listing_file_handler_class& write_label_line(std::string_view name, std::uint16_t value);
-  // Upper-case hexadecimal, filled with "0" to `width`.
-  listing_file_handler_class& write_hex(std::uint16_t value, unsigned width);
-  // Up to four code bytes (first byte most significant) in an 8-character field.
-  listing_file_handler_class& write_code(std::uint32_t value, bool leading_zero);
   // Decimal, right-justified, filled with blanks to `width`.
   listing_file_handler_class& write_count(std::uint16_t value, unsigned width);
   // Decimal, in a field of 5 when padded, followed by one blank.
@@ -59,7 +56,6 @@ class listing_file_handler_class {
   bool deleted() const { return deleted_; }
 
  private:
-  char* put_hex(char* out, std::uint16_t value, unsigned width);
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
   char* put_decimal(char* out, std::uint32_t value, bool padded);
 

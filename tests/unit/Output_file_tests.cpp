@@ -102,20 +102,38 @@ TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
                      {0x12, true, "0012    "},     {0, false, "00      "},
                      {0, true, "0000    "},        {0x5, false, "05      "},
                      {0x123, false, "0123    "},   {0x1234567, false, "01234567"}};
-  for (const auto& c : cases) listing.write_code(c.value, c.leading_zero).write_char('|');
-  EXPECT_EQ(body(),
-            "C9      |3E05    |010000  |DD360512|0012    |00      |0000    |05      |"
-            "0123    |01234567|");
+  std::string expected;
+  for (const auto& c : cases) {
+    const listing_file_handler_class::code_fields fields{0x12AB, true, c.value, c.leading_zero};
+    listing.write_entry_start(&fields).write_char('|');
+    expected += "12AB  " + std::string(c.text) + " |";
+  }
+  EXPECT_EQ(body(), expected);
 }
 
 TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
-  listing.write_decimal(123, true).write_char('|');  // right-justified before any hex
-  listing.write_hex(0xA, 4).write_char('|');
+  listing.write_decimal(123, true).write_char('|');  // right-justified before any hexadecimal
+  const listing_file_handler_class::code_fields hex{0xA, true, 0xC9, false};
+  listing.write_entry_start(&hex).write_char('|');
   listing.write_count(7, 2).write_char('|');
   listing.write_decimal(123, true).write_char('|');  // left-justified afterwards
   listing.write_decimal(70000, false).write_char('|');
   listing.write_text("a\nb");
-  EXPECT_EQ(body(), "  123 |000A| 7|123   |70000 |a\r\nb");
+  EXPECT_EQ(body(), "  123 |000A  C9       | 7|123   |70000 |a\r\nb");
+}
+
+// An entry with a decimal address, one without code (blanks), the end of an entry with and
+// without a timing field, and label-section lines padded to 13 columns (or longer).
+TEST_F(ListingFile, EntriesAndLabelLines) {
+  const listing_file_handler_class::code_fields decimal{65535, false, 0x3E05, true};
+  listing.write_entry_start(&decimal).write_entry_end("X", false);
+  listing.write_entry_start(nullptr).write_entry_end("Y", true);
+  listing.write_label_line("AB", 0x1F).write_label_line("FOURTEENCHARSX", 0xFFFF);
+  EXPECT_EQ(body(),
+            "65535 003E05        X\r\n"
+            "                Y\r\n"
+            "AB           :#001F\r\n"
+            "FOURTEENCHARSX:#FFFF\r\n");
 }
 
 // An existing file is rewritten in place: whatever it held before, only the new text remains.
