@@ -13,16 +13,10 @@ constexpr std::array<std::string_view, 27> reserved_words = {
     "A",  "AF",  "B",   "BC", "C", "D",  "DE", "E", "H",  "HL", "I", "IX", "IXh", "IXl",
     "IY", "IYh", "IYl", "L",  "M", "NC", "NZ", "P", "PE", "PO", "R", "SP", "Z"};
 
-constexpr std::size_t longest_reserved_word = 3;
-static_assert(std::all_of(reserved_words.begin(), reserved_words.end(), [](std::string_view word) {
-  return word.size() <= longest_reserved_word;
-}));
-
 }  // namespace
 
-// Longer names are not compared at all (see the name table's figures for what this buys).
 bool is_reserved_word(std::string_view name) {
-  return name.size() <= longest_reserved_word && keyword_present(reserved_words, name);
+  return keyword_present(reserved_words, name);
 }
 
 void label_table::reserve_for_source(std::size_t source_bytes) {

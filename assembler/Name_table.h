@@ -2,12 +2,8 @@
 // character arena and the table holds 32-bit indices, so hundreds of thousands of labels cost a
 // few bytes each beyond their names; look-ups take a character range and build no string
 // (callgrind against a std::unordered_map of strings: typical 317.6 M -> 302.7 M instructions,
-// small 8.90 M -> 8.63 M). Names of up to sixteen bytes are hashed and compared as two machine
-// words, a definition finds or adds its name in one probe, and only names of up to three bytes
-// are compared with the reserved words (callgrind against std::hash, memcmp, a look-up before
-// each insert and every name compared with the reserved words: typical 287.1 M -> 275.6 M
-// instructions, 4.0%; small 8.42 M -> 8.26 M). (Mnemonics and operand patterns are found
-// through short_text_index, Short_text_index.h.)
+// small 8.90 M -> 8.63 M). A definition finds or adds its name in one probe. (Mnemonics and
+// operand patterns are found through short_text_index, Short_text_index.h.)
 #pragma once
 
 #include <algorithm>
@@ -17,8 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "Short_text.h"
 
 template <class Data>
 class name_table {
@@ -89,25 +83,8 @@ class name_table {
     return key;
   }
 
-  // Names of up to sixteen bytes (every label a line can define) are hashed from two loads.
   static std::uint32_t hash(std::string_view name) {
-    const std::size_t n = name.size();
-    if (n > 16 || n == 0) return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-    const std::uint64_t low = load_up_to_8(name.data(), std::min<std::size_t>(n, 8));
-    const std::uint64_t high = n > 8 ? load_up_to_8(name.data() + 8, n - 8) : n;
-    std::uint64_t h = (low ^ (high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
-    h ^= h >> 29;  // the table takes the low bits: they must depend on every byte
-    return static_cast<std::uint32_t>(h * 0x165667B19E3779F9u >> 32);
-  }
-
-  bool same_name(const record& r, std::string_view name) const {
-    const std::size_t n = name.size();
-    if (r.name_length != n) return false;
-    const char* stored = names_.data() + r.name_offset;
-    if (n == 0 || n > 16) return std::string_view(stored, n) == name;
-    const std::size_t first = std::min<std::size_t>(n, 8);
-    return load_up_to_8(stored, first) == load_up_to_8(name.data(), first) &&
-           (n <= 8 || load_up_to_8(stored + 8, n - 8) == load_up_to_8(name.data() + 8, n - 8));
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
   }
 
   std::uint32_t mask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
@@ -117,7 +94,7 @@ class name_table {
   std::uint32_t probe(std::string_view name, std::uint32_t h) const {
     std::uint32_t slot = h & mask();
     for (std::uint32_t entry; (entry = slots_[slot]) != 0; slot = (slot + 1) & mask())
-      if (same_name(records_[entry - 1], name)) break;
+      if (name_of(entry - 1) == name) break;
     return slot;
   }
 

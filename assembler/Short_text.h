@@ -1,5 +1,5 @@
-// Short texts (mnemonics, operand patterns, labels) read as one machine word, without reading a
-// byte outside them, for the instruction directory's index and the label table.
+// Short texts (mnemonics, operand patterns) read as one machine word, without reading a
+// byte outside them, for the instruction directory's index.
 #pragma once
 
 #include <cstdint>

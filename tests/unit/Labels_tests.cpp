@@ -73,8 +73,7 @@ TEST_F(LabelTable, SavedLocations) {
   EXPECT_EQ(table.saved_location("X"), 0);
 }
 
-// Names that differ in one byte at any position, or only in length, must stay apart, whether
-// they are hashed from two loads (up to sixteen bytes) or in full.
+// Names that differ in one byte at any position, or only in length, must stay apart.
 TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
   name_table<int> table;
   const std::vector<std::string> names = test_support::texts_one_byte_apart(24);
