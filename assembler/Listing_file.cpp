@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "Error_catalogue.h"
 #include "Hex_text.h"

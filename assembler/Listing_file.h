@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "Output_file.h"
-#include "Shared_types.h"
 
 class listing_file_handler_class {
  public:
@@ -26,9 +25,6 @@ class listing_file_handler_class {
   listing_file_handler_class& write_char(char c) {
     file_.put(c);
     return *this;
-  }
-  listing_file_handler_class& write_chars(const pair_of_vecofchar_cstiter& range) {
-    return write_text(to_view(range));
   }
   // The address and code fields of a line that placed code: the address in four hexadecimal
   // digits and two blanks, or as write_decimal(address, true) writes it; then up to four code
@@ -53,7 +49,6 @@ class listing_file_handler_class {
   listing_file_handler_class& write_decimal(std::uint32_t value, bool padded);
 
   std::string path() const;
-  bool deleted() const { return deleted_; }
 
  private:
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;

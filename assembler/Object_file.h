@@ -36,8 +36,6 @@ class object_file_handler_class {
   void place_bytes(std::span<const std::uint8_t> bytes, std::uint16_t address);
 
   std::string path() const;
-  bool abandoned() const { return abandoned_; }
-  std::uint32_t byte_total() const { return byte_total_; }
 
  private:
   void write_record();

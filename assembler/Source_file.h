@@ -28,7 +28,6 @@ class source_file_reader {
     position_ = position;
     end_of_file_ = false;
   }
-  char character_at(std::size_t position) const { return content_.data()[position]; }
   std::size_t position() const { return position_; }
   std::size_t size() const { return content_.size(); }
   const std::string& path() const { return path_; }

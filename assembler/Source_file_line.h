@@ -16,7 +16,6 @@
 #include "Instruction_table.h"
 #include "Labels.h"
 #include "Line_result.h"
-#include "Shared_types.h"
 
 namespace source_file_line {
 
