@@ -31,10 +31,11 @@ build: configure
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The full gate: the quick loop, the formatting, the sanitizer build's tests and the fuzzers.
+# The full gate: the quick loop, the formatting, the sanitizer build's tests and the fuzzers
+# (-o deps: the quick loop installed the packages already).
 test: check format-check
-	$(MAKE) --no-print-directory test-asan
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	$(MAKE) --no-print-directory -o deps test-asan
+	$(MAKE) --no-print-directory -o deps fuzz FUZZ_SECONDS=60
 
 format-check: deps
 	scripts/check-format

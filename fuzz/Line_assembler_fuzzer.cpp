@@ -24,7 +24,11 @@ using namespace fuzz_support;
 
 namespace {
 
-// The reader delivers at most 255 bytes of a line; longer ones need not be written whole.
+// Each piece between carriage returns keeps its first 286 bytes (once the tab-expanded length of
+// a 255-byte line), which keeps the written files small. The reader takes at most 255 bytes of a
+// line and skips the rest up to its line feed, so a kept piece can still run past that limit;
+// what the cut drops (more of a skipped rest, or the lines a line feed further on would start)
+// is not assembled.
 constexpr std::size_t longest_line = 286;
 
 std::string source_of(std::string_view input) {

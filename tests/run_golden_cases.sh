@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
-# Runs every golden case in CASES: NAME.asm is assembled as `brismore -q [OPTIONS] NAME.asm` in a
-# scratch directory, OPTIONS being the words of NAME.args when there is one, and what the run
-# leaves must equal the expected files beside NAME.asm:
-#   NAME.lst, NAME.obj  the listing and the object file, byte for byte; without an expected file
-#                       the run must leave none (as after errors or a fatal error);
-#   NAME.sym, NAME.map  the symbol file and the memory map, when expected;
-#   NAME.err            standard error, byte for byte; without it standard error must be empty;
-#   NAME.status         the exit status as a decimal number and a line feed; without it, 0.
-# A differing object file is shown as a byte diff (od), the other files as text diffs. With
-# --update, writes what the runs left as the new expectations instead.
+# Runs every golden case in CASES and compares what the run leaves with the expected files beside
+# NAME.asm, as tests/cases/README.md describes. With --update, writes what the runs left as the
+# new expectations instead.
 #
 #   run_golden_cases.sh BRISMORE CASES [--update]
 set -u
@@ -25,6 +18,11 @@ expected_or_empty() {
   if [ -e "$1" ]; then cat "$1"; fi
 }
 
+# --update: the file the run left as the new expectation, or no expectation when it left none.
+keep_or_remove() {
+  if [ -e "$1" ]; then cp "$1" "$2"; else rm -f "$2"; fi
+}
+
 for source in "$cases"/*.asm; do
   [ -e "$source" ] || continue
   name=$(basename "$source" .asm)
@@ -35,13 +33,9 @@ for source in "$cases"/*.asm; do
   status=0
   (cd "$work" && "$brismore" -q "${args[@]}" "$name.asm" >/dev/null 2>"$work/stderr") || status=$?
   if [ "$update" = "--update" ]; then
-    for kind in lst obj; do
-      if [ -e "$work/$name.$kind" ]; then cp "$work/$name.$kind" "$cases/$name.$kind"; else rm -f "$cases/$name.$kind"; fi
-    done
+    for kind in lst obj; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     if [ -e "$cases/$name.args" ]; then
-      for kind in sym map; do
-        if [ -e "$work/$name.$kind" ]; then cp "$work/$name.$kind" "$cases/$name.$kind"; else rm -f "$cases/$name.$kind"; fi
-      done
+      for kind in sym map; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     fi
     if [ -s "$work/stderr" ]; then cp "$work/stderr" "$cases/$name.err"; else rm -f "$cases/$name.err"; fi
     if [ $status -ne 0 ]; then echo $status >"$cases/$name.status"; else rm -f "$cases/$name.status"; fi

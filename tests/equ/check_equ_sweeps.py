@@ -24,7 +24,8 @@ LABEL = re.compile(r"^(\S+) *:#([0-9A-F]{4})\r$", re.M)
 
 
 def program(rng):
-    """Source lines and, for the model, its EQU lines as (line number, label, sign, terms, op)."""
+    """Source lines and, for the model, its EQU lines as (line number, label, sign, terms, op,
+    address)."""
     names = [f"L{i}" for i in range(rng.randint(1, 12))]
     lines, equs, address = [], [], 0
     if rng.random() < 0.5:
@@ -52,10 +53,10 @@ def program(rng):
 
 def model(equs):
     labels, saved, changed, errors = {}, {}, {}, set()
-    for number, name, *_ , address in equs:
+    for _, name, *_, address in equs:
         labels.setdefault(name, address)
 
-    def evaluate(sign, terms, op, name, dollar):
+    def evaluate(sign, terms, op, dollar):
         uses_location, values = False, []
         for term in terms:
             if term == "$":
@@ -73,9 +74,9 @@ def model(equs):
         return value, uses_location, False
 
     def visit(equ, pass_number, sweep):
-        number, name, sign, terms, op, address = equ
+        _, name, sign, terms, op, _ = equ
         dollar = {2: lambda: labels[name], 3: lambda: saved.setdefault(name, 0)}[pass_number]
-        value, uses_location, _ = evaluate(sign, terms, op, name, dollar)
+        value, uses_location, _ = evaluate(sign, terms, op, dollar)
         if pass_number == 2 and uses_location:
             saved[name] = labels[name]
         if -32768 <= value <= 65535 and value & 0xFFFF != labels[name]:
@@ -101,7 +102,7 @@ def model(equs):
         if name in seen:
             errors.add((number, 4))
         seen.add(name)
-        value, _, undefined = evaluate(sign, terms, op, name, lambda: address)
+        value, _, undefined = evaluate(sign, terms, op, lambda: address)
         if undefined:
             errors.add((number, 6))
         if not -32768 <= value <= 65535:

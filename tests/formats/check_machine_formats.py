@@ -41,6 +41,12 @@ def write_source(path, *lines):
     path.write_bytes("".join(line + "\r\n" for line in lines).encode())
 
 
+def empty(work):
+    """Removes the files the earlier runs left in work."""
+    for leftover in work.glob("*"):
+        leftover.unlink()
+
+
 def assemble(work, source, *options):
     """Copies the source into work, assembles it with the options; returns the run."""
     target = work / pathlib.Path(source).name
@@ -104,8 +110,7 @@ def images(work):
         ("cpm.asm", "amsdos", "cpm.bin", None),  # holds it: the control case
     ]
     for source, form, output, reason in refusals:
-        for leftover in work.glob("*"):
-            leftover.unlink()
+        empty(work)
         if source == "low.asm":
             write_source(work / source, "              ORG  #00FF", "              RET")
         else:
@@ -131,8 +136,7 @@ def images(work):
         (["--fill", "256", "--emit", "bin"], "is not a byte value"),
     ]
     for options, text in usage:
-        for leftover in work.glob("*"):
-            leftover.unlink()
+        empty(work)
         shutil.copy(FIXTURES / "blocks.asm", work / "blocks.asm")
         run = brismore(*options, "blocks.asm", cwd=work)
         check(run.returncode == 2 and text in run.stderr, f"{options}: {run.stderr!r}")

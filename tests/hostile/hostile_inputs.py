@@ -8,9 +8,8 @@ The tests run as root, so file creation is made to fail in ways that hold for ro
 directories, missing directories and plain files where a file or a directory is needed, and
 /dev/full behind a symbolic link.
 
-Usage: hostile_inputs.py BRISMORE [--skip TEXT]... [TEXT...]
-runs the cases whose names hold one of the TEXTs (all by default), except those that hold a
---skip TEXT.
+Usage: hostile_inputs.py BRISMORE [TEXT...]
+runs the cases whose names hold one of the TEXTs (all by default).
 """
 
 import os
@@ -505,16 +504,9 @@ def main():
         print(__doc__)
         return 2
     BRISMORE = os.path.abspath(sys.argv[1])
-    wanted, skipped = [], []
-    arguments = iter(sys.argv[2:])
-    for argument in arguments:
-        if argument == "--skip":
-            skipped.append(next(arguments, ""))
-        else:
-            wanted.append(argument)
+    wanted = sys.argv[2:]
     failed = 0
-    selected = [c for c in cases() if (not wanted or any(w in c.name for w in wanted))
-                and not any(s in c.name for s in skipped)]
+    selected = [c for c in cases() if not wanted or any(w in c.name for w in wanted)]
     with tempfile.TemporaryDirectory(prefix="brismore-hostile-") as work:
         for case in selected:
             problems, seconds = run_case(case, work)

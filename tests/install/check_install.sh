@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make install` into a temporary prefix (and once more under DESTDIR): the programs, the library
+# `make install` into a temporary prefix (staged under DESTDIR first): the programs, the library
 # in the directory the programs look in, and the man page land there, and the installed brismore
 # (with the build tree gone) finds the installed library and assembles a program.
 #
@@ -21,14 +21,17 @@ install() {
   }
 }
 
+# Both installs use one prefix, which reaches every core file (the programs look for the library
+# there), so the build is compiled once.
+prefix=$work/prefix
+
 # DESTDIR stages the tree under another root.
-install PREFIX=/opt/brismore DESTDIR="$work/stage"
-[ -x "$work/stage/opt/brismore/bin/brismore" ] || fail "DESTDIR: no opt/brismore/bin/brismore"
-[ -n "$(find "$work/stage/opt/brismore" -path '*/brismore/Brismoretab.so')" ] ||
+install PREFIX="$prefix" DESTDIR="$work/stage"
+[ -x "$work/stage$prefix/bin/brismore" ] || fail "DESTDIR: no staged bin/brismore"
+[ -n "$(find "$work/stage$prefix" -path '*/brismore/Brismoretab.so')" ] ||
   fail "DESTDIR: no Brismoretab.so"
 
-# The same build configured again with another prefix; the build tree then goes.
-prefix=$work/prefix
+# The same build installed for real; the build tree then goes.
 install PREFIX="$prefix"
 rm -rf "$work/build"
 [ -x "$prefix/bin/brismore" ] || fail "no bin/brismore"

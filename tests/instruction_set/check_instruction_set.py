@@ -21,7 +21,7 @@ import re
 import subprocess
 import sys
 import tempfile
-from dataclasses import dataclass
+from typing import NamedTuple
 
 ELEMENT_COUNT = 1115
 
@@ -40,8 +40,7 @@ RESTART_VECTORS = {"#00": "0", "#08": "8", "#10": "10h", "#18": "18h", "#20": "2
 GLUED = re.compile(r"([ABCDEHL]),(?:(RES|SET)([0-7])|(RLC|RL|RRC|RR|SL1|SLA|SRA|SRL))\((I[XY])%%\)")
 
 
-@dataclass
-class Element:
+class Element(NamedTuple):
     mnemonic: str
     operands: str
     opcodes: str
@@ -58,13 +57,23 @@ def fail(message):
     failures.append(message)
 
 
-def read_elements(brismore):
-    listing = subprocess.run([brismore, "--instructions"], check=True, capture_output=True,
-                             text=True).stdout
+def read_elements(brismore, *options):
+    """Every element `BRISMORE --instructions OPTIONS` lists, in table order."""
+    listing = subprocess.run([brismore, "--instructions", *options], check=True,
+                             capture_output=True, text=True).stdout
     elements = [Element(*line.split("\t")[:4]) for line in listing.splitlines()]
     if len(elements) != ELEMENT_COUNT:
-        fail(f"{len(elements)} elements listed, expected {ELEMENT_COUNT}")
+        fail(f"--instructions {' '.join(options)}: {len(elements)} elements listed, "
+             f"expected {ELEMENT_COUNT}")
     return elements
+
+
+def report(check):
+    """Prints the failures and gives the exit status."""
+    for message in failures:
+        print(message)
+    print(f"{check}: {len(failures)} failure(s)")
+    return 1 if failures else 0
 
 
 def concrete_bytes(opcodes):
@@ -239,10 +248,7 @@ def main(arguments):
         else:
             with open(table_path, encoding="utf-8") as table:
                 check_timings(elements, json.load(table))
-    for message in failures:
-        print(message)
-    print(f"{check}: {len(failures)} failure(s)")
-    return 1 if failures else 0
+    return report(check)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-FORM_COUNT = 1115
+# The shared pieces of the instruction set checks (the forms are its elements).
+from check_instruction_set import fail, read_elements, report
+
 FILLED = (("%%", "+5"), ("&&&&", "#1234"), ("&&", "#12"), ("^^", "$"))
 
 # Registers before each run: A differs from the zeroed memory that (HL) points to.
@@ -34,23 +36,6 @@ DEFAULT_REGISTERS = {"AF": 0xFF00, "BC": 0x0001, "DE": 0x7000, "HL": 0x6000, "IX
 # The flag each condition tests, and whether the condition holds when the flag is set.
 CONDITION_FLAGS = {"C": (0x01, True), "NC": (0x01, False), "Z": (0x40, True), "NZ": (0x40, False),
                    "M": (0x80, True), "P": (0x80, False), "PE": (0x04, True), "PO": (0x04, False)}
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-
-
-def read_forms(brismore, *options):
-    """(mnemonic, operands, opcodes, timing) of every form, in table order."""
-    output = subprocess.run([brismore, "--instructions", *options], check=True,
-                            capture_output=True, text=True).stdout
-    forms = [tuple(line.split("\t")[:4]) for line in output.splitlines()]
-    if len(forms) != FORM_COUNT:
-        fail(f"--instructions {' '.join(options)}: {len(forms)} forms, expected {FORM_COUNT}")
-    return forms
-
 
 def source_line(mnemonic, operands):
     for placeholder, value in FILLED:
@@ -117,7 +102,7 @@ def registers_for(condition, operands):
 
 
 def check_emulator(brismore, counter):
-    forms = read_forms(brismore)
+    forms = read_elements(brismore)
     plain, _ = listing_entries(brismore, forms, [], [])
     waited, _ = listing_entries(brismore, forms, ["--m1-wait"], [])
     cases = []
@@ -149,7 +134,7 @@ def counts(entries):
 
 
 def check_cpc(brismore, table_path):
-    forms = read_forms(brismore)
+    forms = read_elements(brismore)
     with open(table_path, encoding="utf-8") as table:
         reference = json.load(table)["forms"]
     for form, entry in zip(forms, reference):
@@ -178,7 +163,7 @@ def check_cpc(brismore, table_path):
             fail(f"{form[0]} {form[1]}: with --m1-wait and *A+ the listing shows {rounded}, "
                  f"expected {with_waits} rounded up")
     for options, entries in ((["--cpc-timing=measured"], measured), (["--m1-wait"], waited)):
-        for form, (_, timing) in zip(read_forms(brismore, *options), entries):
+        for form, (_, timing) in zip(read_elements(brismore, *options), entries):
             if form[3] != timing:
                 fail(f"--instructions {' '.join(options)} prints {form[0]} {form[1]} as "
                      f"'{form[3]}', the listing as '{timing}'")
@@ -200,10 +185,7 @@ def main(arguments):
     else:
         check_cpc(brismore, reference)
         check_bad_options(brismore)
-    for message in failures:
-        print(message)
-    print(f"{check}: {len(failures)} failure(s)")
-    return 1 if failures else 0
+    return report(check)
 
 
 if __name__ == "__main__":

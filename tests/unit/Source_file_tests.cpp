@@ -1,5 +1,4 @@
 // The source file reader: tab stops, the 255-byte limit, line ends and its two fatal errors.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

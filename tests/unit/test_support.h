@@ -15,6 +15,7 @@
 
 #include "Assembly_run.h"
 #include "Error_catalogue.h"
+#include "Hex_text.h"
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
 #include "Summary_interface.h"
@@ -179,10 +180,10 @@ inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>&
           parts.line_assembler.assemble_line(std::string_view(text).substr(0, text.size() - 2));
       listed_line& line = found.emplace_back();
       line.address = result.address;
-      static constexpr char digits[] = "0123456789ABCDEF";
       for (unsigned i = 0; i < result.byte_count; ++i) {
-        line.code += digits[result.bytes[i] >> 4];
-        line.code += digits[result.bytes[i] & 15];
+        char hex[2];
+        put_hex_bytes(result.bytes[i], 1, hex);
+        line.code.append(hex, 2);
       }
       for (const line_error error : result.errors) line.errors.push_back(code_of(error));
     }
