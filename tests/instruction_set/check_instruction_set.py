@@ -63,7 +63,7 @@ def read_elements(brismore, *options):
                              capture_output=True, text=True).stdout
     elements = [Element(*line.split("\t")[:4]) for line in listing.splitlines()]
     if len(elements) != ELEMENT_COUNT:
-        fail(f"--instructions {' '.join(options)}: {len(elements)} elements listed, "
+        fail(f"{' '.join(['--instructions', *options])}: {len(elements)} elements listed, "
              f"expected {ELEMENT_COUNT}")
     return elements
 
