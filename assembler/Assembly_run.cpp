@@ -253,6 +253,5 @@ void assembly_run::consume_final_pass_line(const line_result& line) {
   if (line.has_code()) object_file_.place_bytes({line.bytes.data(), line.byte_count}, line.address);
   // A control line's command takes the place of its entry.
   if (line.kind != line_kind::command) listing_lines_.write_entry(line);
-  listing_lines_.count_cycles(line);
   for (line_output* output : outputs_) output->final_pass_line(line_count_, line);
 }

@@ -52,9 +52,12 @@ void listing_lines::write_entry(const line_result& line) {
   const listing_file_handler_class::code_fields code{line.address, hex_addresses_,
                                                      line.listed_code(), line.leading_zero};
   listing_.write_entry_start(line.has_code() ? &code : nullptr);
-  const bool timing = timing_column_ && line.instruction != nullptr;
-  if (timing) write_timing(timing_of(*line.instruction));
-  listing_.write_entry_end(line.text, timing);
+  // The timing text, made once for the timing column and a counted block.
+  const bool timed = line.instruction != nullptr && (timing_column_ || cycle_counting_);
+  const std::string timing = timed ? timing_of(*line.instruction) : std::string();
+  if (timed && timing_column_) write_timing(timing);
+  if (timed && cycle_counting_) cycle_total_ += cycle_count(timing.c_str());
+  listing_.write_entry_end(line.text, timed && timing_column_);
 }
 
 // The first count in two columns; a second count (after a comma) with what follows it, and then

@@ -20,13 +20,8 @@ class listing_lines {
 
   // Carries out a control line's command: its switch, or its text in the listing.
   void carry_out(const control_command& command);
-  // The entry of a line that is not a control line.
+  // The entry of a line that is not a control line; its clock cycles go to a counted block.
   void write_entry(const line_result& line);
-  // Adds the line's clock cycles to a counted block.
-  void count_cycles(const line_result& line) {
-    if (cycle_counting_ && line.instruction != nullptr)
-      cycle_total_ += cycle_count(timing_of(*line.instruction).c_str());
-  }
   // The labels in ascending byte order, each padded to 13 columns with its value.
   void write_label_section(const labels_handler::label_table& labels);
 
