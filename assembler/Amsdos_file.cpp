@@ -14,8 +14,8 @@ bool is_name_character(char c) {
          std::string_view("$#@!%&'(){}-_^~`").find(c) != std::string_view::npos;
 }
 
-}  // namespace
-
+// The file's CP/M name: up to eight upper-case characters, and "BIN"; empty when the program's
+// name cannot be one.
 std::string amsdos_name(std::string_view name) {
   if (name.empty() || name.size() > 8) return {};
   std::string result;
@@ -27,15 +27,17 @@ std::string amsdos_name(std::string_view name) {
   return result + "BIN";
 }
 
-format_result amsdos_file(const format_inputs& in) {
+}  // namespace
+
+format_result amsdos_file(const format_inputs& in, std::string_view format) {
   const program_image& image = in.image;
-  if (image.empty()) return nothing_placed("amsdos");
+  if (image.empty()) return nothing_placed(format);
   const std::string name = amsdos_name(in.name);
   if (name.empty())
-    return refuse("amsdos: \"" + std::string(in.name) +
+    return refuse(std::string(format) + ": \"" + std::string(in.name) +
                   "\" cannot be an AMSDOS file name (1 to 8 letters, digits or $#@!%&'(){}-_^~`)");
   const std::uint32_t length = std::uint32_t{image.highest()} - image.lowest() + 1;
-  if (length > 0xFFFF) return refuse("amsdos: a file holds at most 65535 bytes");
+  if (length > 0xFFFF) return refuse(std::string(format) + ": a file holds at most 65535 bytes");
   std::vector<std::uint8_t> out(header_size, 0);
   for (std::size_t i = 0; i < name.size(); ++i) out[1 + i] = static_cast<std::uint8_t>(name[i]);
   out[18] = binary_file;

@@ -3,8 +3,6 @@
 
 #include "Machine_format.h"
 
-// The file's CP/M name: up to eight upper-case characters, and "BIN"; empty when the program's
-// name cannot be one.
-std::string amsdos_name(std::string_view name);
-
-format_result amsdos_file(const format_inputs& in);
+// The header's bytes 1 to 11 hold the file's CP/M name. A refusal begins with `format`, the name
+// of the format asked for (a disk image refuses what its file cannot hold).
+format_result amsdos_file(const format_inputs& in, std::string_view format = "amsdos");

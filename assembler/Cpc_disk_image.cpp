@@ -16,6 +16,7 @@ constexpr std::size_t record_size = 128;
 constexpr std::size_t first_data_block = 2;  // blocks 0 and 1 hold the directory
 constexpr std::size_t directory_entry_size = 32;
 constexpr std::size_t blocks_per_entry = 16;
+constexpr std::size_t records_per_entry = blocks_per_entry * block_size / record_size;
 constexpr std::uint8_t unused = 0xE5;
 
 // The CP/M file system of the data format: its logical sectors one after the other.
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> file_system(const std::vector<std::uint8_t>& file,
     entry[12] = static_cast<std::uint8_t>(k);
     // The bytes used in the last record, as cpmtools writes them, so readers give the exact size.
     if (k + 1 == entries) entry[13] = static_cast<std::uint8_t>(file.size() % record_size);
-    entry[15] = static_cast<std::uint8_t>(std::min(record_size, records - k * record_size));
+    entry[15] =
+        static_cast<std::uint8_t>(std::min(records_per_entry, records - k * records_per_entry));
     for (std::size_t b = 0; b < blocks_per_entry && k * blocks_per_entry + b < blocks; ++b)
       entry[16 + b] = static_cast<std::uint8_t>(first_data_block + k * blocks_per_entry + b);
   }
@@ -49,12 +51,11 @@ void append_text(std::vector<std::uint8_t>& out, std::string_view text, std::siz
 }  // namespace
 
 format_result cpc_disk_image(const format_inputs& in) {
-  format_result file = amsdos_file(in);
-  if (file.refused()) {
-    file.refusal.replace(0, std::strlen("amsdos"), "dsk");
-    return file;
-  }
-  const auto area = file_system(file.bytes, amsdos_name(in.name));
+  const format_result file = amsdos_file(in, "dsk");
+  if (file.refused()) return file;
+  // The directory names the file as its header does.
+  const auto area =
+      file_system(file.bytes, std::string(file.bytes.begin() + 1, file.bytes.begin() + 12));
   std::vector<std::uint8_t> out;
   append_text(out, "MV - CPCEMU Disk-File\r\nDisk-Info\r\n", 34);
   append_text(out, "Brismore", 14);
