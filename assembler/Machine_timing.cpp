@@ -26,13 +26,14 @@ std::string with_values(std::string_view text, unsigned first, unsigned second) 
   return result;
 }
 
-}  // namespace
-
+// The opcode fetches (M1 cycles) of the instruction with this opcode pattern: two behind a CB,
+// ED, DD or FD prefix (DD CB d op and FD CB d op too: their last byte is read as data), else one.
 unsigned opcode_fetches(std::string_view opcode_pattern) {
   const std::string_view prefix = opcode_pattern.substr(0, 2);
   return prefix == "CB" || prefix == "ED" || prefix == "DD" || prefix == "FD" ? 2 : 1;
 }
 
+// The CPC's measured cost of the form with this opcode pattern, or null when none is known.
 const cpc_nop_timing* cpc_timing_of(std::string_view opcode_pattern) {
   static const auto index = [] {
     std::unordered_map<std::string_view, const cpc_nop_timing*> by_opcode;
@@ -42,6 +43,8 @@ const cpc_nop_timing* cpc_timing_of(std::string_view opcode_pattern) {
   const auto found = index.find(opcode_pattern);
   return found == index.end() ? nullptr : found->second;
 }
+
+}  // namespace
 
 std::string machine_timing::timing_text(std::string_view opcode_pattern,
                                         std::string_view table_text, bool amstrad_timing) const {

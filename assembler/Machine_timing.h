@@ -8,13 +8,6 @@
 #include "Cpc_nop_timings.h"
 #include "Run_options.h"
 
-// The opcode fetches (M1 cycles) of the instruction with this opcode pattern: two behind a CB,
-// ED, DD or FD prefix (DD CB d op and FD CB d op too: their last byte is read as data), else one.
-unsigned opcode_fetches(std::string_view opcode_pattern);
-
-// The CPC's measured cost of the form with this opcode pattern, or null when none is known.
-const cpc_nop_timing* cpc_timing_of(std::string_view opcode_pattern);
-
 class machine_timing {
  public:
   explicit machine_timing(const run_options& options)

@@ -57,7 +57,7 @@ class program_image {
     std::uint32_t block;
   };
   // One entry per address, from calloc: its pages are the system's zero pages until a byte is
-  // placed there, so a small program does not touch 768 KiB of fresh memory (on this machine
+  // placed there, so a small program does not touch 576 KiB of fresh memory (on this machine
   // a first touch costs 10-15 microseconds a page: about 2 ms of a 2,000-line run's 7).
   struct free_memory {
     void operator()(void* memory) const { std::free(memory); }

@@ -1,7 +1,6 @@
 #include "Program_outputs.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "Error_catalogue.h"
 #include "Hex_text.h"
@@ -12,10 +11,10 @@
 namespace {
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  output_file file;
+  if (!file.open(path)) return false;
+  file.write_plain({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  return file.close();
 }
 
 // The source's file name without its extension: what the formats that carry a name use.

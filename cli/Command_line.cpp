@@ -10,18 +10,10 @@
 #include "Source_file.h"
 #include "Usage.h"
 
-source_place::source_place(const std::string& source, const std::string& output_option) {
-  const std::size_t slash = source.rfind('/');
-  name = slash == std::string::npos ? source : source.substr(slash + 1);
-  directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
-  output = output_option.empty() ? directory : output_option;
-}
+namespace {
 
-std::string source_place::output_path(std::string_view extension) const {
-  return join_path(
-      output, object_file_handler_class::output_file_name(name, std::string(extension).c_str()));
-}
-
+// A number as the source language writes it (#8000, 32768) or as 0x8000; nothing when the text
+// is none of these or the value exceeds `limit`.
 std::optional<unsigned> parse_number(const std::string& text, unsigned limit) {
   unsigned base = 10;
   std::size_t start = 0;
@@ -46,6 +38,20 @@ std::optional<unsigned> parse_number(const std::string& text, unsigned limit) {
   }
   if (value > limit) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+source_place::source_place(const std::string& source, const std::string& output_option) {
+  const std::size_t slash = source.rfind('/');
+  name = slash == std::string::npos ? source : source.substr(slash + 1);
+  directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
+  output = output_option.empty() ? directory : output_option;
+}
+
+std::string source_place::output_path(std::string_view extension) const {
+  return join_path(
+      output, object_file_handler_class::output_file_name(name, std::string(extension).c_str()));
 }
 
 namespace {

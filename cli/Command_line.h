@@ -37,10 +37,6 @@ struct command_line {
 
 command_line read_command_line(int argc, char** argv);
 
-// A number as the source language writes it (#8000, 32768) or as 0x8000; nothing when the text
-// is none of these or the value exceeds `limit`.
-std::optional<unsigned> parse_number(const std::string& text, unsigned limit);
-
 // The further outputs of one source, or the usage error that forbids them: two outputs that
 // would write one file (the object file and listing included) or an output over the source.
 std::optional<std::string> plan_outputs(const std::string& source, const source_place& place,
