@@ -60,8 +60,7 @@ void assembly_run::refuse_to_overwrite_source(const std::string& source_file_nam
   struct stat source {};
   if (::stat(reader_.path().c_str(), &source) != 0) return;
   const auto output = [&](const char* extension) {
-    return join_path(output_directory,
-                     object_file_handler_class::output_file_name(source_file_name, extension));
+    return object_file_handler_class::output_path(output_directory, source_file_name, extension);
   };
   if (is_file(output("obj"), source)) throw fatal_error(error_code::object_file_not_created);
   if (is_file(output("lst"), source)) throw fatal_error(error_code::listing_file_not_created);

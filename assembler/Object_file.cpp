@@ -22,6 +22,12 @@ std::string object_file_handler_class::output_file_name(const std::string& sourc
   return source_file_name.substr(0, keep) + extension;
 }
 
+std::string object_file_handler_class::output_path(const std::string& output_directory,
+                                                   const std::string& source_file_name,
+                                                   const char* extension) {
+  return join_path(output_directory, output_file_name(source_file_name, extension));
+}
+
 std::string object_file_handler_class::path() const {
   return join_path(output_directory_, object_file_name_);
 }

@@ -16,6 +16,9 @@ class object_file_handler_class {
 
   // Output names: the source name without its last three characters, plus "obj" or "lst".
   static std::string output_file_name(const std::string& source_file_name, const char* extension);
+  // output_directory/NAME.extension for the source of that name.
+  static std::string output_path(const std::string& output_directory,
+                                 const std::string& source_file_name, const char* extension);
 
   // Opens output_directory/NAME.obj; throws fatal_error 25 when it cannot be created.
   void create(const std::string& output_directory, const std::string& source_file_name);

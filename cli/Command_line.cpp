@@ -7,7 +7,6 @@
 
 #include "Object_file.h"
 #include "Output_formats.h"
-#include "Source_file.h"
 #include "Usage.h"
 
 namespace {
@@ -50,8 +49,7 @@ source_place::source_place(const std::string& source, const std::string& output_
 }
 
 std::string source_place::output_path(std::string_view extension) const {
-  return join_path(
-      output, object_file_handler_class::output_file_name(name, std::string(extension).c_str()));
+  return object_file_handler_class::output_path(output, name, std::string(extension).c_str());
 }
 
 namespace {

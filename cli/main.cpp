@@ -40,19 +40,16 @@ int print_instructions(const run_options& options) {
   return 0;
 }
 
-int assemble(const std::string& source, const std::string& output_option, bool quiet,
-             bool name_the_source, const run_options& options) {
-  const source_place place(source, output_option);
-  const std::string& name = place.name;
-  const std::string& directory = place.directory;
-  const std::string& output = place.output;
-  if (name.empty()) return fatal(std::string(fatal_error_text(error_code::source_not_opened)));
+int assemble(const std::string& source, const source_place& place, bool quiet, bool name_the_source,
+             const run_options& options) {
+  if (place.name.empty())
+    return fatal(std::string(fatal_error_text(error_code::source_not_opened)));
   console_summary summary(source);
   try {
     const auto& instructions = instruction_table::shared_directory();
     assembly_run run(instructions, summary);
     try {
-      run.assemble(name, directory, output, options);
+      run.assemble(place.name, place.directory, place.output, options);
     } catch (const std::exception&) {
       run.clean_up_after_fatal_error();
       throw;
@@ -95,14 +92,16 @@ int main(int argc, char** argv) {
     if (!request.file.empty() && sources.size() > 1)
       return fatal("--emit " + request.format + "=" + request.file +
                    " names one file for several sources");
+  std::vector<source_place> places;
   std::vector<run_options> plans(sources.size(), line.options);
-  for (std::size_t s = 0; s < sources.size(); ++s)
-    if (const auto error = plan_outputs(sources[s], source_place(sources[s], line.output),
-                                        line.emits, plans[s].output))
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    places.emplace_back(sources[s], line.output);
+    if (const auto error = plan_outputs(sources[s], places[s], line.emits, plans[s].output))
       return fatal(*error);
+  }
   int status = 0;
   for (std::size_t s = 0; s < sources.size(); ++s)
-    status = std::max(status,
-                      assemble(sources[s], line.output, line.quiet, sources.size() > 1, plans[s]));
+    status =
+        std::max(status, assemble(sources[s], places[s], line.quiet, sources.size() > 1, plans[s]));
   return status;
 }
