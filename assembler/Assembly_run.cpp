@@ -201,7 +201,7 @@ void assembly_run::run_sweep(std::uint32_t number) {
     const bool changed = parts_.state.another_sweep;
     parts_.state.another_sweep = false;
     changed_any = changed_any || changed;
-    if (!sweep_schedule_.knows(*line)) {
+    if (number == 1) {
       const auto& assembler = parts_.line_assembler;
       std::array<equ_sweep_schedule::label, 2> reads{};
       for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)

@@ -2,7 +2,6 @@
 
 void equ_sweep_schedule::start(std::size_t line_count) {
   *this = equ_sweep_schedule();
-  recorded_.assign(line_count, false);
   queued_now_.assign(line_count, false);
   queued_next_.assign(line_count, false);
   defines_.assign(line_count, no_slot);
@@ -60,7 +59,6 @@ void equ_sweep_schedule::queue(std::uint32_t line, std::size_t visiting) {
 }
 
 void equ_sweep_schedule::record(std::size_t line, label defines, std::span<const label> reads) {
-  recorded_[line] = true;
   const auto n = static_cast<std::uint32_t>(line);
   if (defines != nullptr) {
     defines_[line] = slot_of(defines);

@@ -33,10 +33,9 @@ class equ_sweep_schedule {
   void begin_sweep(std::uint32_t number, std::size_t line_count);
   // The next line this sweep visits (the highest number first), or nothing when it is done.
   std::optional<std::size_t> next_line();
-  // Whether the line's labels are known; sweep 1 records them (the label the line defines, null
-  // for none, and those its expression read), as its text is the same in every sweep and no label
-  // is defined after pass 1.
-  bool knows(std::size_t line) const { return recorded_[line]; }
+  // In sweep 1, which visits every line once: the line's labels (the label it defines, null for
+  // none, and those its expression read). They hold for every later sweep, as the line's text is
+  // the same and no label is defined after pass 1.
   void record(std::size_t line, label defines, std::span<const label> reads);
   // After a visit: whether it changed the line's label.
   void visited(std::size_t line, bool changed);
@@ -51,8 +50,7 @@ class equ_sweep_schedule {
   void take_copy(std::uint32_t number);
 
   std::uint32_t sweep_ = 0;
-  // Per line: whether sweep 1 recorded it and whether it waits in this or the next sweep.
-  std::vector<bool> recorded_;
+  // Per line: whether it waits in this or the next sweep.
   std::vector<bool> queued_now_;
   std::vector<bool> queued_next_;
   std::priority_queue<std::uint32_t> now_;
