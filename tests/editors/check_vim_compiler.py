@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs `:compiler brismore` and `:make` in Vim on a source with errors on known lines and
-checks the quickfix list that Vim reads from brismore's output; then adds a warning line (brismore
-writes none yet) with the same error format.
+checks the quickfix list that Vim reads from brismore's output: the errors, and a warning for bytes
+placed over earlier ones.
 Usage: check_vim_compiler.py VIM EDITORS_VIM_DIR BRISMORE"""
 import json
 import os
@@ -17,7 +17,13 @@ LINES = [
     ("              FOO  1", [(20, "Unrecognised mnemonic or directive."), (5, "Line contains an illegal character.")]),
     ("              LD   A,B", []),
     ("START         NOP", [(4, "Label defined more than once.")]),
+    ("              ORG  #8000", []),
+    ("              NOP", []),
+    ("              ORG  #8000", []),
+    ("              NOP", []),
 ]
+# The warning comes after the errors, once the run has placed every byte.
+WARNING = ["prog.asm", 9, "w", -1, "bytes #8000-#8000 replace those of line 7"]
 
 DUMP = ('call writefile([json_encode(map(filter(getqflist(), "v:val.valid"), '
         '{_, e -> [bufname(e.bufnr), e.lnum, e.type, e.nr, e.text]}))], $DUMP_FILE)')
@@ -30,13 +36,13 @@ def main(vim, vim_dir, brismore):
         env = {"PATH": f"{Path(brismore).resolve().parent}:{os.environ['PATH']}", "HOME": tmp,
                "DUMP_FILE": str(dump)}
         subprocess.run([vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "-es", "--cmd", f"set runtimepath^={vim_dir}",
-                        "-c", "compiler brismore", "-c", "silent make", "-c", "let &g:errorformat = &l:errorformat",
-                        "-c", "caddexpr 'prog.asm:4: warning: Text of a warning.'", "-c", DUMP, "-c", "qall!", "prog.asm"],
+                        "-c", "compiler brismore", "-c", "silent make",
+                        "-c", DUMP, "-c", "qall!", "prog.asm"],
                        cwd=tmp, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
         problems = json.loads(dump.read_text())
     expected = [["prog.asm", number, "e", code, text]
                 for number, (_, errors) in enumerate(LINES, 1) for code, text in errors]
-    expected.append(["prog.asm", 4, "w", -1, "Text of a warning."])
+    expected.append(WARNING)
     if problems != expected:
         print(f"quickfix list:\n{json.dumps(problems, indent=1)}\nexpected:\n{json.dumps(expected, indent=1)}")
         return 1
