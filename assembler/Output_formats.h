@@ -20,7 +20,7 @@ std::string output_format_names();
 // Everything the formats are built from.
 struct output_sources {
   format_inputs program;
-  const label_list& labels;
+  const labels_handler::label_table& labels;
   std::string_view source_name;
 };
 

@@ -68,16 +68,11 @@ std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) 
 }
 
 std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels) const {
-  const std::string& source_file_name = source_file_name_;
   std::vector<std::string> refusals;
   if (options_.requests.empty()) return refusals;
-  label_list label_values;
-  labels.for_each_label([&](std::string_view name, std::uint16_t value) {
-    label_values.emplace_back(std::string(name), value);
-  });
-  const std::string name = program_name(source_file_name);
+  const std::string name = program_name(source_file_name_);
   const output_sources sources{
-      {image_, name, entry(labels), options_.fill}, label_values, source_file_name};
+      {image_, name, entry(labels), options_.fill}, labels, source_file_name_};
   for (const auto& request : options_.requests) {
     const format_result result = build_output(request.format, sources);
     if (result.refused())

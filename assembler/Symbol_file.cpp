@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-std::string symbol_file(const label_list& labels) {
+std::string symbol_file(const labels_handler::label_table& labels) {
   std::string text;
-  for (const auto& [name, value] : labels) {
+  labels.for_each_label([&](std::string_view name, std::uint16_t value) {
     char number[16];
     std::snprintf(number, sizeof number, ": equ 0%04Xh\n", value);
     text += name;
     text += number;
-  }
+  });
   return text;
 }
