@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Error_catalogue.h"
+#include "Line_pipeline.h"
 
 namespace {
 
@@ -213,19 +214,22 @@ void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.another_sweep = changed_any;
 }
 
+// The final pass reads and assembles on a second thread while this one consumes the lines (see
+// Line_pipeline.h).
 void assembly_run::run_pass_4() {
   begin_pass(4);
   reader_.rewind();
-  std::string_view text = reader_.read_line();
   // Only an empty file ends the final pass at once; a blank first line is listed as usual.
-  if (text.empty() && reader_.at_end_of_file() && reader_.size() == 0) return;
+  if (reader_.size() == 0) return;
   line_count_ = 0;
   parts_.state.location_counter = 0;
-  while (true) {
-    consume_final_pass_line(parts_.line_assembler.assemble_line(text));
-    if (reader_.at_end_of_file()) break;
-    text = reader_.read_line();
-  }
+  line_pipeline(reader_.text())
+      .run(
+          [this] {
+            const line_result& line = parts_.line_assembler.assemble_line(reader_.read_line());
+            return line_pipeline::produced{line, reader_.at_end_of_file()};
+          },
+          [this](const line_result& line) { consume_final_pass_line(line); });
   summary_.show_source_lines(lines_text_(line_count_));
 }
 

@@ -30,6 +30,8 @@ class source_file_reader {
   }
   std::size_t position() const { return position_; }
   std::size_t size() const { return content_.size(); }
+  // The whole file, where every line without tabs is viewed.
+  std::string_view text() const { return content_.view(); }
   const std::string& path() const { return path_; }
 
  private:

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "Line_pipeline.h"
 #include "test_support.h"
 
 namespace {
@@ -72,6 +74,52 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
   EXPECT_EQ(output.label_values, (std::vector<std::pair<std::string, std::uint16_t>>{
                                      {"NEXT", 0x8005}, {"START", 0x8000}}));
   EXPECT_EQ(output.error_count, 1u);
+}
+
+// A source long enough that the final pass hands its lines to a second thread: every entry is
+// listed with its own text (tabs expanded), in order, headings where they stand, and each error
+// on its line.
+TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
+  constexpr std::size_t lines = line_pipeline::default_lines_on_one_thread + 5000;
+  std::string source;
+  std::vector<std::pair<std::uint32_t, unsigned>> errors;
+  for (std::size_t n = 1; n <= lines; ++n) {
+    const std::string number = std::to_string(n);
+    if (n % 1000 == 0) {
+      source += "*H PART " + number + "\r\n";
+    } else if (n % 997 == 0) {
+      source += "\tLD\tA,300\t; LINE " + number + "\r\n";  // byte out of range
+      errors.emplace_back(static_cast<std::uint32_t>(n), 10);
+    } else {
+      source += "\tLD\tA," + std::to_string(n % 256) + "\t; LINE " + number + "\r\n";
+    }
+  }
+  const auto result = assemble_text(source);
+  ASSERT_EQ(result.fatal_code, 0u);
+  EXPECT_EQ(result.summary.errors, errors);
+  // Each line's entry (or heading) in turn, an error's message before its line's entry.
+  std::istringstream body(listing_body(result.listing));
+  std::size_t n = 0;
+  bool error_listed = false;
+  for (std::string entry; std::getline(body, entry);) {
+    if (entry.find_first_not_of(' ') == std::string::npos) continue;
+    if (entry.starts_with("10 An expression")) {
+      error_listed = true;
+      continue;
+    }
+    ++n;
+    const std::string number = std::to_string(n);
+    if (n % 1000 == 0) {
+      ASSERT_EQ(entry, "PART " + number);
+      continue;
+    }
+    const std::string operand = std::to_string(n % 997 == 0 ? 300 : n % 256);
+    ASSERT_NE(entry.find("  LD   A," + operand + " "), std::string::npos) << entry;
+    ASSERT_TRUE(entry.ends_with("; LINE " + number)) << entry;
+    ASSERT_EQ(error_listed, n % 997 == 0) << entry;
+    error_listed = false;
+  }
+  EXPECT_EQ(n, lines);
 }
 
 TEST(Run, EmptySourceGivesHeadingCountAndVerdictOnly) {

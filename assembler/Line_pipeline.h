@@ -1,0 +1,46 @@
+// The final pass on two threads: a second thread reads and assembles the lines, a batch at a
+// time, while the calling thread consumes the batch before (the listing, the object file, the
+// summary and the further outputs). The line assembler works on the assembly state and the label
+// table only, and the consuming side reads neither, so the threads share nothing but the batches.
+// Lines are consumed one by one in file order, as on one thread, so every output is the same.
+// (make bench, typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%;
+// the final pass was 58% of the instructions, its consuming side 23%.)
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "Line_result.h"
+
+class line_pipeline {
+ public:
+  // A line's text that lies inside `stable_text` (the run's copy of the source) stays where it is
+  // for the whole pass; any other text (a line whose tabs were expanded) is copied with its line.
+  // The first `lines_on_one_thread` lines are consumed as they are produced, on this thread: a
+  // short source is done before a second thread would pay for its start (small, 2,014 lines:
+  // 4.2 ms on one thread, 4.7-5.0 ms with the second).
+  explicit line_pipeline(std::string_view stable_text,
+                         std::size_t lines_on_one_thread = default_lines_on_one_thread)
+      : stable_text_(stable_text), lines_on_one_thread_(lines_on_one_thread) {}
+  static constexpr std::size_t default_lines_on_one_thread = 16384;
+
+  struct produced {
+    const line_result& result;
+    bool last;  // no line follows
+  };
+  using producer = std::function<produced()>;
+  using consumer = std::function<void(const line_result&)>;
+
+  // Calls produce() until it reports the last line, and consume() on this thread for each line in
+  // turn; past the first lines, produce() runs on a second thread. An exception from produce()
+  // reaches the caller once the lines before it were consumed; after one from consume() the second
+  // thread stops at the end of its batch, and the exception leaves when it has.
+  void run(const producer& produce, const consumer& consume);
+
+ private:
+  struct batch;
+  bool fill(batch& lines, const producer& produce) const;
+
+  std::string_view stable_text_;
+  std::size_t lines_on_one_thread_;
+};
