@@ -154,9 +154,11 @@ const line_result& assembly_run::handle_line(std::string_view text) {
 
 void assembly_run::run_pass_1() {
   begin_pass(1);
+  first_pass_lines_ = 0;
   do {
     const std::size_t start = reader_.position();
     if (handle_first_pass_line(reader_.read_line()).equ_line) equ_lines_.push_back(start);
+    ++first_pass_lines_;
   } while (!reader_.at_end_of_file());
 }
 
@@ -214,8 +216,8 @@ void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.another_sweep = changed_any;
 }
 
-// The final pass reads and assembles on a second thread while this one consumes the lines (see
-// Line_pipeline.h).
+// The final pass reads and assembles on a second thread, when the source is long enough for it to
+// pay, while this one consumes the lines (see Line_pipeline.h).
 void assembly_run::run_pass_4() {
   begin_pass(4);
   reader_.rewind();
@@ -223,7 +225,7 @@ void assembly_run::run_pass_4() {
   if (reader_.size() == 0) return;
   line_count_ = 0;
   parts_.state.location_counter = 0;
-  line_pipeline(reader_.text())
+  line_pipeline(reader_.text(), line_pipeline::pays_for(first_pass_lines_))
       .run(
           [this] {
             const line_result& line = parts_.line_assembler.assemble_line(reader_.read_line());

@@ -71,7 +71,7 @@ bool line_pipeline::fill(batch& lines, const producer& produce) const {
 }
 
 void line_pipeline::run(const producer& produce, const consumer& consume) {
-  for (std::size_t i = 0; i < lines_on_one_thread_; ++i) {
+  while (!second_thread_) {
     const produced next = produce();
     consume(next.result);
     if (next.last) return;

@@ -16,13 +16,14 @@ class line_pipeline {
  public:
   // A line's text that lies inside `stable_text` (the run's copy of the source) stays where it is
   // for the whole pass; any other text (a line whose tabs were expanded) is copied with its line.
-  // The first `lines_on_one_thread` lines are consumed as they are produced, on this thread: a
-  // short source is done before a second thread would pay for its start (small, 2,014 lines:
-  // 4.2 ms on one thread, 4.7-5.0 ms with the second).
-  explicit line_pipeline(std::string_view stable_text,
-                         std::size_t lines_on_one_thread = default_lines_on_one_thread)
-      : stable_text_(stable_text), lines_on_one_thread_(lines_on_one_thread) {}
-  static constexpr std::size_t default_lines_on_one_thread = 16384;
+  // Without `second_thread`, every line is consumed as it is produced, on this thread.
+  line_pipeline(std::string_view stable_text, bool second_thread)
+      : stable_text_(stable_text), second_thread_(second_thread) {}
+
+  // Whether a pass over `lines` lines gains by a second thread. A short source is done before
+  // the second thread would pay for its start (small, 2,014 lines: 4.2 ms on one thread,
+  // 4.7-5.0 ms with the second).
+  static bool pays_for(std::size_t lines) { return lines > 8192; }
 
   struct produced {
     const line_result& result;
@@ -31,8 +32,8 @@ class line_pipeline {
   using producer = std::function<produced()>;
   using consumer = std::function<void(const line_result&)>;
 
-  // Calls produce() until it reports the last line, and consume() on this thread for each line in
-  // turn; past the first lines, produce() runs on a second thread. An exception from produce()
+  // Calls produce() until it reports the last line (on the second thread, if there is one), and
+  // consume() on this thread for each line in turn. An exception from produce()
   // reaches the caller once the lines before it were consumed; after one from consume() the second
   // thread stops at the end of its batch, and the exception leaves when it has.
   void run(const producer& produce, const consumer& consume);
@@ -42,5 +43,5 @@ class line_pipeline {
   bool fill(batch& lines, const producer& produce) const;
 
   std::string_view stable_text_;
-  std::size_t lines_on_one_thread_;
+  bool second_thread_;
 };

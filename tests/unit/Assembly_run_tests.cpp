@@ -80,7 +80,8 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
 // listed with its own text (tabs expanded), in order, headings where they stand, and each error
 // on its line.
 TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
-  constexpr std::size_t lines = line_pipeline::default_lines_on_one_thread + 5000;
+  constexpr std::size_t lines = 20000;
+  ASSERT_TRUE(line_pipeline::pays_for(lines));
   std::string source;
   std::vector<std::pair<std::uint32_t, unsigned>> errors;
   for (std::size_t n = 1; n <= lines; ++n) {

@@ -74,17 +74,15 @@ struct seen_lines {
 TEST(LinePipeline, EveryLineArrivesInOrderWithItsTextAndHeading) {
   struct case_ {
     std::size_t lines;
-    std::size_t lines_on_one_thread;
     bool second_thread;
   };
-  // Several batches handed over, a hand-over that starts part-way, and a short run on one thread.
-  for (const case_ c : {case_{5000, 0, true}, case_{5000, 100, true}, case_{3, 0, true},
-                        case_{1, 0, true}, case_{200, 1000, false}}) {
-    SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.lines_on_one_thread) +
-                 " on one thread");
+  // Several batches handed over, less than one, and all on one thread.
+  for (const case_ c : {case_{5000, true}, case_{3, true}, case_{1, true}, case_{200, false}}) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines, second thread " +
+                 std::to_string(c.second_thread));
     numbered_lines lines(c.lines);
     seen_lines seen;
-    line_pipeline(lines.stable(), c.lines_on_one_thread)
+    line_pipeline(lines.stable(), c.second_thread)
         .run(std::ref(lines), [&](const line_result& line) { seen(line); });
     ASSERT_EQ(seen.texts.size(), c.lines);
     std::vector<std::string> headings;
@@ -104,7 +102,7 @@ TEST(LinePipeline, ProducerFailureArrivesAfterTheLinesBeforeIt) {
     numbered_lines lines(4000, failing);
     seen_lines seen;
     try {
-      line_pipeline(lines.stable(), 0).run(std::ref(lines), [&](const line_result& line) {
+      line_pipeline(lines.stable(), true).run(std::ref(lines), [&](const line_result& line) {
         seen(line);
       });
       ADD_FAILURE() << "no exception";
@@ -120,7 +118,7 @@ TEST(LinePipeline, ConsumerFailureStopsTheProducer) {
     SCOPED_TRACE(failing);
     numbered_lines lines(200000);
     std::size_t consumed = 0;
-    EXPECT_THROW(line_pipeline(lines.stable(), 0)
+    EXPECT_THROW(line_pipeline(lines.stable(), true)
                      .run(std::ref(lines),
                           [&](const line_result&) {
                             if (++consumed == failing) throw std::runtime_error("full");
