@@ -21,11 +21,9 @@ bool needs_operand(std::uint8_t code) {
 }  // namespace
 
 std::uint8_t directive_code_of(std::string_view word) {
-  const auto found =
-      std::lower_bound(directive_names.begin(), directive_names.end(), word,
-                       [](const directive_name& d, std::string_view w) { return d.name < w; });
-  return found != directive_names.end() && found->name == word ? found->directive_code
-                                                               : std::uint8_t{no_directive};
+  for (const directive_name& d : directive_names)
+    if (d.name == word) return d.directive_code;
+  return no_directive;
 }
 
 void line_assembler::directive_in_mnemonic_field() {
