@@ -3,8 +3,9 @@
 // summary and the further outputs). The line assembler works on the assembly state and the label
 // table only, and the consuming side reads neither, so the threads share nothing but the batches.
 // Lines are consumed one by one in file order, as on one thread, so every output is the same.
-// (make bench, typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%;
-// the final pass was 58% of the instructions, its consuming side 23%.)
+// (typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%; make bench:
+// 63-64 ms against 72-79 ms before. The final pass was 58% of the instructions, its consuming
+// side 23%. When the host does not give the process both processors, the gain shrinks to none.)
 #pragma once
 
 #include <functional>
