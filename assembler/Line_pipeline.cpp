@@ -71,10 +71,13 @@ bool line_pipeline::fill(batch& lines, const producer& produce) const {
 }
 
 void line_pipeline::run(const producer& produce, const consumer& consume) {
-  while (!second_thread_) {
-    const produced next = produce();
-    consume(next.result);
-    if (next.last) return;
+  if (!second_thread_) {
+    for (bool last = false; !last;) {
+      const produced next = produce();
+      consume(next.result);
+      last = next.last;
+    }
+    return;
   }
   std::array<batch, batch_count> batches;
   for (batch& lines : batches) lines.lines.reserve(batch_lines);

@@ -34,9 +34,9 @@ class line_pipeline {
   using consumer = std::function<void(const line_result&)>;
 
   // Calls produce() until it reports the last line (on the second thread, if there is one), and
-  // consume() on this thread for each line in turn. An exception from produce()
-  // reaches the caller once the lines before it were consumed; after one from consume() the second
-  // thread stops at the end of its batch, and the exception leaves when it has.
+  // consume() on this thread for each line in turn. An exception from produce() reaches the
+  // caller once the lines before it were consumed; after one from consume(), the second thread
+  // stops at the end of its batch, and the exception leaves when it has.
   void run(const producer& produce, const consumer& consume);
 
  private:
