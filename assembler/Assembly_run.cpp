@@ -216,8 +216,8 @@ void assembly_run::run_sweep(std::uint32_t number) {
   parts_.state.another_sweep = changed_any;
 }
 
-// The final pass reads and assembles on a second thread, when the source is long enough for it to
-// pay, while this one consumes the lines (see Line_pipeline.h).
+// The final pass assembles on a second thread, when the source is long enough for it to pay, while
+// this one reads the lines ahead and consumes them (see Line_pipeline.h).
 void assembly_run::run_pass_4() {
   begin_pass(4);
   reader_.rewind();
@@ -228,8 +228,11 @@ void assembly_run::run_pass_4() {
   line_pipeline(reader_.text(), line_pipeline::pays_for(first_pass_lines_))
       .run(
           [this] {
-            const line_result& line = parts_.line_assembler.assemble_line(reader_.read_line());
-            return line_pipeline::produced{line, reader_.at_end_of_file()};
+            const std::string_view text = reader_.read_line();
+            return line_pipeline::read_line{text, reader_.at_end_of_file()};
+          },
+          [this](std::string_view text) -> const line_result& {
+            return parts_.line_assembler.assemble_line(text);
           },
           [this](const line_result& line) { consume_final_pass_line(line); });
   summary_.show_source_lines(lines_text_(line_count_));

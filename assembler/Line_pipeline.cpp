@@ -12,9 +12,9 @@
 namespace {
 
 // Lines handed over at once: large enough that handing over costs nothing next to assembling,
-// small enough that the consumer starts soon after the producer.
+// small enough that the second thread starts soon and the consumer soon after it.
 constexpr std::size_t batch_lines = 1024;
-// One batch being filled, one being consumed and one ready between them.
+// One batch being consumed (and then read again), and two read ahead for the second thread.
 constexpr std::size_t batch_count = 3;
 
 bool lies_within(std::string_view outer, std::string_view inner) {
@@ -27,8 +27,9 @@ bool lies_within(std::string_view outer, std::string_view inner) {
 
 struct line_pipeline::batch {
   struct line {
+    std::string_view text;  // in the source copy, or in `copy`
+    std::string copy;       // the text, when it does not stay where it was read
     line_result result;
-    std::string text;  // the text, when it does not stay where it was read
   };
   // Slots are added as they are first needed and then reused, with their capacity.
   std::vector<line> lines;
@@ -37,25 +38,20 @@ struct line_pipeline::batch {
   std::exception_ptr failure;
 };
 
-// Fills the batch; false after the last line, or when produce() failed.
-bool line_pipeline::fill(batch& lines, const producer& produce) const {
+// Reads the batch's lines; false after the last line, or when read() failed.
+bool line_pipeline::read_batch(batch& lines, const reader& read) const {
   lines.size = 0;
   lines.last = false;
   lines.failure = nullptr;
   try {
     while (lines.size < batch_lines) {
-      const produced next = produce();
+      const read_line next = read();
       if (lines.size == lines.lines.size()) lines.lines.emplace_back();
       batch::line& kept = lines.lines[lines.size++];
-      kept.result = next.result;
-      const std::string_view text = next.result.text;
-      if (!lies_within(stable_text_, text)) {
-        kept.text.assign(text);
-        kept.result.text = kept.text;
-        const std::string_view heading = next.result.command.heading;
-        if (next.result.kind == line_kind::command && !heading.empty())
-          kept.result.command.heading = std::string_view(kept.text).substr(
-              static_cast<std::size_t>(heading.data() - text.data()), heading.size());
+      kept.text = next.text;
+      if (!lies_within(stable_text_, next.text)) {
+        kept.copy.assign(next.text);
+        kept.text = kept.copy;
       }
       if (next.last) {
         lines.last = true;
@@ -70,11 +66,27 @@ bool line_pipeline::fill(batch& lines, const producer& produce) const {
   }
 }
 
-void line_pipeline::run(const producer& produce, const consumer& consume) {
+// Assembles the batch's lines; false after the last line, or when assemble() failed (the
+// batch then ends before the line that failed).
+bool line_pipeline::assemble_batch(batch& lines, const assembler& assemble) {
+  for (std::size_t i = 0; i < lines.size; ++i) {
+    try {
+      lines.lines[i].result = assemble(lines.lines[i].text);
+    } catch (...) {
+      lines.size = i;
+      lines.failure = std::current_exception();
+      lines.last = true;
+      return false;
+    }
+  }
+  return !lines.last;
+}
+
+void line_pipeline::run(const reader& read, const assembler& assemble, const consumer& consume) {
   if (!second_thread_) {
     for (bool last = false; !last;) {
-      const produced next = produce();
-      consume(next.result);
+      const read_line next = read();
+      consume(assemble(next.text));
       last = next.last;
     }
     return;
@@ -83,38 +95,46 @@ void line_pipeline::run(const producer& produce, const consumer& consume) {
   for (batch& lines : batches) lines.lines.reserve(batch_lines);
   std::mutex mutex;
   std::condition_variable_any changed;
-  std::size_t filled = 0;    // batches the producer has handed over
-  std::size_t consumed = 0;  // batches the consumer has given back
+  std::size_t read_count = 0;       // batches read and handed to the second thread
+  std::size_t assembled_count = 0;  // batches the second thread has handed back
   // Declared last, so that leaving this function by an exception stops and joins the thread
   // before the batches go.
-  std::jthread producer_thread([&](std::stop_token stop) {
+  std::jthread assembling_thread([&](std::stop_token stop) {
     for (std::size_t n = 0;; ++n) {
       {
         std::unique_lock lock(mutex);
-        if (!changed.wait(lock, stop, [&] { return n - consumed < batch_count; })) return;
+        if (!changed.wait(lock, stop, [&] { return read_count > n; })) return;
       }
-      const bool more = fill(batches[n % batch_count], produce);
+      const bool more = assemble_batch(batches[n % batch_count], assemble);
       {
         std::lock_guard lock(mutex);
-        filled = n + 1;
+        assembled_count = n + 1;
       }
       changed.notify_all();
       if (!more) return;
     }
   });
+  // Reads the next batch into its slot, which the batch_count-th batch before it has left.
+  bool more_to_read = true;
+  std::size_t next_to_read = 0;
+  const auto read_next = [&] {
+    more_to_read = read_batch(batches[next_to_read % batch_count], read);
+    {
+      std::lock_guard lock(mutex);
+      read_count = ++next_to_read;
+    }
+    changed.notify_all();
+  };
+  while (more_to_read && next_to_read < batch_count) read_next();
   for (std::size_t n = 0;; ++n) {
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return filled > n; });
+      changed.wait(lock, [&] { return assembled_count > n; });
     }
     const batch& lines = batches[n % batch_count];
     for (std::size_t i = 0; i < lines.size; ++i) consume(lines.lines[i].result);
     if (lines.failure) std::rethrow_exception(lines.failure);
     if (lines.last) return;
-    {
-      std::lock_guard lock(mutex);
-      consumed = n + 1;
-    }
-    changed.notify_all();
+    if (more_to_read) read_next();
   }
 }

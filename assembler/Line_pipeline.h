@@ -1,11 +1,13 @@
-// The final pass on two threads: a second thread reads and assembles the lines, a batch at a
-// time, while the calling thread consumes the batch before (the listing, the object file, the
-// summary and the further outputs). The line assembler works on the assembly state and the label
-// table only, and the consuming side reads neither, so the threads share nothing but the batches.
-// Lines are consumed one by one in file order, as on one thread, so every output is the same.
-// (typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%; make bench:
-// 63-64 ms against 72-79 ms before. The final pass was 58% of the instructions, its consuming
-// side 23%. When the host does not give the process both processors, the gain shrinks to none.)
+// The final pass on two threads: a second thread assembles the lines, a batch at a time, while
+// the calling thread reads the lines of the batches ahead and consumes the batch before (the
+// listing, the object file, the summary and the further outputs). The line assembler works on
+// the assembly state and the label table only, and neither the reading nor the consuming side
+// touches them, so the threads share nothing but the batches. Lines are consumed one by one in
+// file order, as on one thread, so every output is the same.
+// (typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%, when the
+// second thread also read the lines; make bench: 63-64 ms against 72-79 ms before. The final
+// pass was 58% of the instructions, its consuming side 23%. When the host does not give the
+// process both processors, the gain shrinks to none.)
 #pragma once
 
 #include <functional>
@@ -16,8 +18,8 @@
 class line_pipeline {
  public:
   // A line's text that lies inside `stable_text` (the run's copy of the source) stays where it is
-  // for the whole pass; any other text (a line whose tabs were expanded) is copied with its line.
-  // Without `second_thread`, every line is consumed as it is produced, on this thread.
+  // for the whole pass; any other text (a line whose tabs were expanded) is copied as it is read.
+  // Without `second_thread`, every line is assembled and consumed as it is read, on this thread.
   line_pipeline(std::string_view stable_text, bool second_thread)
       : stable_text_(stable_text), second_thread_(second_thread) {}
 
@@ -26,22 +28,25 @@ class line_pipeline {
   // 4.7-5.0 ms with the second).
   static bool pays_for(std::size_t lines) { return lines > 8192; }
 
-  struct produced {
-    const line_result& result;
+  struct read_line {
+    std::string_view text;
     bool last;  // no line follows
   };
-  using producer = std::function<produced()>;
+  using reader = std::function<read_line()>;
+  // The result views the text it is given, and stays valid until the next call.
+  using assembler = std::function<const line_result&(std::string_view text)>;
   using consumer = std::function<void(const line_result&)>;
 
-  // Calls produce() until it reports the last line (on the second thread, if there is one), and
-  // consume() on this thread for each line in turn. An exception from produce() reaches the
-  // caller once the lines before it were consumed; after one from consume(), the second thread
-  // stops at the end of its batch, and the exception leaves when it has.
-  void run(const producer& produce, const consumer& consume);
+  // Reads every line and consumes each one in turn on this thread; assembles them on the second
+  // thread, if there is one. An exception from read() or assemble() reaches the caller once the
+  // lines before it were consumed; after one from consume(), the second thread stops at the end
+  // of its batch, and the exception leaves when it has.
+  void run(const reader& read, const assembler& assemble, const consumer& consume);
 
  private:
   struct batch;
-  bool fill(batch& lines, const producer& produce) const;
+  bool read_batch(batch& lines, const reader& read) const;
+  static bool assemble_batch(batch& lines, const assembler& assemble);
 
   std::string_view stable_text_;
   bool second_thread_;

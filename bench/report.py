@@ -219,10 +219,10 @@ def profile_section(results: dict) -> list[str]:
     passes = profile.get("passes") or {}
     if passes:
         rows += ["", "| part of the run (inclusive) | share |", "|---|---:|"]
-        # The final pass reads and assembles on a second thread (line_pipeline::fill), outside run_pass_4.
-        names = {"line_pipeline::fill": "line_pipeline::fill` (the final pass's second thread)"}
+        # The final pass assembles on a second thread (line_pipeline::assemble_batch), outside run_pass_4.
+        names = {"line_pipeline::assemble_batch": "line_pipeline::assemble_batch` (the final pass's second thread)"}
         for key in ("load_instruction_set", "open_source_file", "run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4",
-                    "line_pipeline::fill", "write_label_section"):
+                    "line_pipeline::assemble_batch", "write_label_section"):
             if key in passes:
                 rows.append(f"| `{names.get(key, key + '`')} | {100 * passes[key] / total:.1f}% |")
     return rows

@@ -268,8 +268,9 @@ def callgrind(brismore: str, source: str, work: str, tag: str) -> dict | None:
     inclusive_rows = annotate(True)
     passes = {}
     for ir, name in inclusive_rows:
-        for p in ("run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4", "line_pipeline::fill", "open_source_file",
-                  "load_instruction_set", "write_label_section", "lines_end_with_carriage_return_and_line_feed"):
+        for p in ("run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4", "line_pipeline::assemble_batch",
+                  "open_source_file", "load_instruction_set", "write_label_section",
+                  "lines_end_with_carriage_return_and_line_feed"):
             if name.endswith("::" + p) or name == p:
                 passes.setdefault(p, ir)
     return dict(total=total, self=self_rows[:25], passes=passes, file=data)
