@@ -5,9 +5,9 @@
 // touches them, so the threads share nothing but the batches. Lines are consumed one by one in
 // file order, as on one thread, so every output is the same.
 // (typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%, when the
-// second thread also read the lines; make bench: 63-64 ms against 72-79 ms before. The final
-// pass was 58% of the instructions, its consuming side 23%. When the host does not give the
-// process both processors, the gain shrinks to none.)
+// second thread also read the lines. The final pass was 58% of the instructions, its consuming
+// side 23%. When the host does not give the process both processors, the gain shrinks to none:
+// make bench gave 63-87 ms in four runs, against 72-79 ms in the two before.)
 #pragma once
 
 #include <functional>
