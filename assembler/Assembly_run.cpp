@@ -154,11 +154,9 @@ const line_result& assembly_run::handle_line(std::string_view text) {
 
 void assembly_run::run_pass_1() {
   begin_pass(1);
-  first_pass_lines_ = 0;
   do {
     const std::size_t start = reader_.position();
     if (handle_first_pass_line(reader_.read_line()).equ_line) equ_lines_.push_back(start);
-    ++first_pass_lines_;
   } while (!reader_.at_end_of_file());
 }
 
@@ -225,7 +223,7 @@ void assembly_run::run_pass_4() {
   if (reader_.size() == 0) return;
   line_count_ = 0;
   parts_.state.location_counter = 0;
-  line_pipeline(reader_.text(), line_pipeline::pays_for(first_pass_lines_))
+  line_pipeline(reader_.text(), line_pipeline::pays_for(reader_.size()))
       .run(
           [this] {
             const std::string_view text = reader_.read_line();

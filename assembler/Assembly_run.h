@@ -87,8 +87,6 @@ class assembly_run {
   // The program image and the formats the command line asked for: an output at the seam.
   program_outputs program_outputs_{summary_};
   std::vector<line_output*> outputs_;
-  // The lines pass 1 read.
-  std::size_t first_pass_lines_ = 0;
   // The final pass's lines and the summary's counts.
   std::uint32_t line_count_ = 0;
   std::uint32_t instruction_count_ = 0;

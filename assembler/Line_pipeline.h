@@ -23,10 +23,10 @@ class line_pipeline {
   line_pipeline(std::string_view stable_text, bool second_thread)
       : stable_text_(stable_text), second_thread_(second_thread) {}
 
-  // Whether a pass over `lines` lines gains by a second thread. A short source is done before
-  // the second thread would pay for its start (small, 2,014 lines: 4.2 ms on one thread,
-  // 4.7-5.0 ms with the second).
-  static bool pays_for(std::size_t lines) { return lines > 8192; }
+  // Whether a pass over a source of `source_bytes` bytes gains by a second thread (256 KiB: some
+  // 8,000 lines). A short source is done before the second thread would pay for its start
+  // (small, 2,014 lines in 0.1 MiB: 4.2 ms on one thread, 4.7-5.0 ms with the second).
+  static bool pays_for(std::size_t source_bytes) { return source_bytes > 256 * 1024; }
 
   struct read_line {
     std::string_view text;

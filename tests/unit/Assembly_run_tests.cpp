@@ -81,7 +81,6 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
 // on its line.
 TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
   constexpr std::size_t lines = 20000;
-  ASSERT_TRUE(line_pipeline::pays_for(lines));
   std::string source;
   std::vector<std::pair<std::uint32_t, unsigned>> errors;
   for (std::size_t n = 1; n <= lines; ++n) {
@@ -95,6 +94,7 @@ TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
       source += "\tLD\tA," + std::to_string(n % 256) + "\t; LINE " + number + "\r\n";
     }
   }
+  ASSERT_TRUE(line_pipeline::pays_for(source.size()));
   const auto result = assemble_text(source);
   ASSERT_EQ(result.fatal_code, 0u);
   EXPECT_EQ(result.summary.errors, errors);
