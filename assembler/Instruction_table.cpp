@@ -74,8 +74,7 @@ directory_type& entry_for(directory_group& group, const std::string& mnemonic) {
     return entry.mnemonic == mnemonic;
   });
   if (found != group.rend()) return *found;
-  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr,
-                   directory_type::no_operandless_form});
+  group.push_back({mnemonic, std::make_shared<directory_type::instructions_held>(), nullptr, {}});
   return group.back();
 }
 

@@ -38,8 +38,7 @@ struct directory_type {
   // Operand pattern -> form, built once the vector is sorted; the form without operands, asked
   // for on every instruction line, is kept apart.
   CountedPtr<short_text_index<form>> operand_index;
-  static constexpr std::uint16_t no_operandless_form = 0xFFFF;
-  form operandless{no_operandless_form, nullptr};
+  form operandless;  // no instruction when the mnemonic has no such form
 
   // The instruction whose operand pattern is `pattern` (empty: the form without operands), or
   // null. The line assembler asks this for nearly every line, in passes 1 and 4.
