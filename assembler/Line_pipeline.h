@@ -7,7 +7,9 @@
 // (typical with its listing: 83.1 -> 66.0 ms wall time in 20 alternating runs, 21%, when the
 // second thread also read the lines. The final pass was 58% of the instructions, its consuming
 // side 23%. When the host does not give the process both processors, the gain shrinks to none:
-// make bench gave 63-87 ms in four runs, against 72-79 ms in the two before.)
+// make bench gave 63-87 ms in five runs, against 72-79 ms in the two before, and 40 alternating
+// runs at a busy time gave 82.9 ms against 81.3 ms on one thread: the same median, and the
+// first quartile and the fastest run still better, 76.5 and 66.9 ms against 77.3 and 73.4.)
 #pragma once
 
 #include <functional>

@@ -9,6 +9,17 @@
 #include "Output_formats.h"
 #include "Usage.h"
 
+source_place::source_place(const std::string& source, const std::string& output_option) {
+  const std::size_t slash = source.rfind('/');
+  name = slash == std::string::npos ? source : source.substr(slash + 1);
+  directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
+  output = output_option.empty() ? directory : output_option;
+}
+
+std::string source_place::output_path(std::string_view extension) const {
+  return object_file_handler_class::output_path(output, name, std::string(extension).c_str());
+}
+
 namespace {
 
 // A number as the source language writes it (#8000, 32768) or as 0x8000; nothing when the text
@@ -38,21 +49,6 @@ std::optional<unsigned> parse_number(const std::string& text, unsigned limit) {
   if (value > limit) return std::nullopt;
   return value;
 }
-
-}  // namespace
-
-source_place::source_place(const std::string& source, const std::string& output_option) {
-  const std::size_t slash = source.rfind('/');
-  name = slash == std::string::npos ? source : source.substr(slash + 1);
-  directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
-  output = output_option.empty() ? directory : output_option;
-}
-
-std::string source_place::output_path(std::string_view extension) const {
-  return object_file_handler_class::output_path(output, name, std::string(extension).c_str());
-}
-
-namespace {
 
 std::string normal_path(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
