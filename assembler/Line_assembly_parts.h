@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Assembly_state.h"
-#include "Instruction_table.h"
-#include "Labels.h"
 #include "Source_file_line.h"
+#include "instructions/Instruction_table.h"
+#include "resolve/Labels.h"
 
 struct line_assembly_parts {
   explicit line_assembly_parts(const instruction_table::instruction_directory& directory)

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string_view>
 
-#include "Line_result.h"
+#include "encode/Line_result.h"
 
 class line_pipeline {
  public:

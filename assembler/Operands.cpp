@@ -23,9 +23,9 @@
 //   S3     e                                                       DJNZ LOOP
 #include <array>
 
-#include "Keyword_search.h"
-#include "Labels.h"
 #include "Source_file_line.h"
+#include "instructions/Keyword_search.h"
+#include "resolve/Labels.h"
 
 namespace source_file_line {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "Assembly_state.h"
-#include "Error_catalogue.h"
-#include "Instruction_table.h"
-#include "Labels.h"
-#include "Line_result.h"
+#include "base/Error_catalogue.h"
+#include "encode/Line_result.h"
+#include "instructions/Instruction_table.h"
+#include "resolve/Labels.h"
 
 namespace source_file_line {
 

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Assembly_run.h"
-#include "Instruction_table.h"
-#include "Source_file.h"
-#include "Summary_interface.h"
 #include "Temporary_files.h"
+#include "base/Summary_interface.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
+#include "source/Source_file.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <set>
 
-#include "Object_file.h"
-#include "Output_formats.h"
 #include "Usage.h"
+#include "formats/Output_formats.h"
+#include "output/Object_file.h"
 
 source_place::source_place(const std::string& source, const std::string& output_option) {
   const std::size_t slash = source.rfind('/');

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Run_options.h"
+#include "base/Run_options.h"
 
 // A source's file name, its directory and the directory its outputs go to.
 struct source_place {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Summary_interface.h"
+#include "base/Summary_interface.h"
 
 // A count's text, kept without allocating: counts change on almost every line.
 class count_text {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Assembly_run.h"
 #include "Command_line.h"
 #include "Console_summary.h"
-#include "Error_catalogue.h"
-#include "Instruction_table.h"
-#include "Machine_timing.h"
-#include "Run_options.h"
 #include "Usage.h"
+#include "base/Error_catalogue.h"
+#include "base/Run_options.h"
+#include "instructions/Instruction_table.h"
+#include "listing/Machine_timing.h"
+#include "run/Assembly_run.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Assembly_run.h"
 #include "Fuzz_support.h"
-#include "Instruction_table.h"
-#include "Line_result.h"
-#include "Summary_interface.h"
+#include "base/Summary_interface.h"
+#include "encode/Line_result.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
 
 using namespace fuzz_support;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "Assembly_run.h"
-#include "Error_catalogue.h"
 #include "Fuzz_support.h"
-#include "Instruction_table.h"
-#include "Summary_interface.h"
+#include "base/Error_catalogue.h"
+#include "base/Summary_interface.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
 
 using namespace fuzz_support;
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "Brismore_application.h"
-#include "Instruction_table.h"
 #include "Program_windows.h"
+#include "instructions/Instruction_table.h"
 
 int main(int argc, char** argv) {
   brismore_application application(argc, argv);

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "Error_catalogue.h"
+#include "base/Error_catalogue.h"
 
 brismore_application::brismore_application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Brismore");

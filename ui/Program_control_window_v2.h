@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "Assembly_run.h"
-#include "Instruction_table.h"
 #include "Settings_key.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
 
 class QLabel;
 class QPushButton;

@@ -7,9 +7,9 @@
 
 #include "Brismore_application.h"
 #include "Fatal_error_form_v2.h"
-#include "Instruction_table.h"
 #include "Program_control_window_v2.h"
 #include "Summary_v2.h"
+#include "instructions/Instruction_table.h"
 
 class program_windows {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Summary_interface.h"
+#include "base/Summary_interface.h"
 
 class QLabel;
 

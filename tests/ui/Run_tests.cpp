@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Error_catalogue.h"
 #include "Memory_reserve.h"
 #include "Window_test_support.h"
+#include "base/Error_catalogue.h"
 
 using namespace ui_test;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Listing_lines.h"
+#include "listing/Listing_lines.h"
 #include "test_support.h"
 
 namespace {

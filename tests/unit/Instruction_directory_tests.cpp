@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "Error_catalogue.h"
-#include "Instruction.h"
-#include "Instruction_table.h"
+#include "base/Error_catalogue.h"
+#include "instructions/Instruction.h"
+#include "instructions/Instruction_table.h"
 #include "test_support.h"
 
 namespace {

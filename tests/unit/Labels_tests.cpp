@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Labels.h"
-#include "Name_table.h"
+#include "resolve/Labels.h"
+#include "resolve/Name_table.h"
 #include "test_support.h"
 
 namespace {

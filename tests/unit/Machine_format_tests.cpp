@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Amsdos_file.h"
-#include "Binary_image.h"
-#include "Cpc_disk_image.h"
-#include "Msx_cartridge.h"
-#include "Program_image.h"
-#include "Zx_tape.h"
+#include "formats/Amsdos_file.h"
+#include "formats/Binary_image.h"
+#include "formats/Cpc_disk_image.h"
+#include "formats/Msx_cartridge.h"
+#include "formats/Program_image.h"
+#include "formats/Zx_tape.h"
 
 namespace {
 

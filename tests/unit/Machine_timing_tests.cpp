@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Instruction_table.h"
-#include "Machine_timing.h"
+#include "instructions/Instruction_table.h"
+#include "listing/Machine_timing.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "Listing_file.h"
-#include "Object_file.h"
-#include "Output_file.h"
+#include "listing/Listing_file.h"
+#include "output/Object_file.h"
+#include "output/Output_file.h"
 #include "test_support.h"
 
 namespace {

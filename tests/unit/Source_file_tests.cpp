@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "Source_file.h"
+#include "source/Source_file.h"
 #include "test_support.h"
 
 namespace {

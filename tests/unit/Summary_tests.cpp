@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Summary_interface.h"
+#include "base/Summary_interface.h"
 
 namespace {
 

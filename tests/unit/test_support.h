@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "Assembly_run.h"
-#include "Error_catalogue.h"
-#include "Hex_text.h"
-#include "Instruction_table.h"
 #include "Line_assembly_parts.h"
-#include "Summary_interface.h"
 #include "Temporary_files.h"
+#include "base/Error_catalogue.h"
+#include "base/Hex_text.h"
+#include "base/Summary_interface.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
 
 namespace test_support {
 

@@ -1,0 +1,10 @@
+// The memory map: each block of consecutive addresses written, with its size and the source line
+// that placed its first byte, the total, and every overlap with the two lines concerned.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/Program_image.h"
+
+std::string memory_map(const program_image& image, std::string_view source_name);

@@ -1,0 +1,58 @@
+#include "formats/Output_formats.h"
+
+#include <array>
+
+#include "formats/Amsdos_file.h"
+#include "formats/Binary_image.h"
+#include "formats/Cpc_disk_image.h"
+#include "formats/Memory_map.h"
+#include "formats/Msx_cartridge.h"
+#include "formats/Zx_tape.h"
+
+namespace {
+
+format_result as_bytes(const std::string& text) {
+  return {{text.begin(), text.end()}, {}};
+}
+
+struct format_entry {
+  output_format format;
+  format_result (*build)(const output_sources&);
+};
+
+// BLOAD and AMSDOS files are named .bin, as their machines name them.
+const std::array<format_entry, 9> formats{{
+    {{"bin", "bin"}, [](const output_sources& s) { return binary_image(s.program); }},
+    {{"com", "com"}, [](const output_sources& s) { return cpm_program(s.program); }},
+    {{"tap", "tap"}, [](const output_sources& s) { return zx_tape(s.program); }},
+    {{"rom", "rom"}, [](const output_sources& s) { return msx_cartridge(s.program); }},
+    {{"bload", "bin"}, [](const output_sources& s) { return msx_bload(s.program); }},
+    {{"amsdos", "bin"}, [](const output_sources& s) { return amsdos_file(s.program); }},
+    {{"dsk", "dsk"}, [](const output_sources& s) { return cpc_disk_image(s.program); }},
+    {{"sym", "sym"}, [](const output_sources& s) { return as_bytes(symbol_file(s.labels)); }},
+    {{"map", "map"},
+     [](const output_sources& s) { return as_bytes(memory_map(s.program.image, s.source_name)); }},
+}};
+
+}  // namespace
+
+const output_format* find_output_format(std::string_view name) {
+  for (const auto& entry : formats)
+    if (entry.format.name == name) return &entry.format;
+  return nullptr;
+}
+
+std::string output_format_names() {
+  std::string names;
+  for (const auto& entry : formats) {
+    if (!names.empty()) names += ", ";
+    names += entry.format.name;
+  }
+  return names;
+}
+
+format_result build_output(std::string_view format, const output_sources& sources) {
+  for (const auto& entry : formats)
+    if (entry.format.name == format) return entry.build(sources);
+  return refuse(std::string(format) + ": no such format");
+}

@@ -1,0 +1,126 @@
+// The instruction directory: every mnemonic of the instruction library with its instruction
+// objects, in three groups, sorted once after loading and then only read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Returned_types.h"
+#include "Shared_types.h"
+#include "instructions/Instruction.h"
+#include "instructions/Short_text_index.h"
+
+namespace instruction_table {
+
+template <class T>
+using CountedPtr = std::shared_ptr<T>;
+
+using instruction_holder = std::unique_ptr<const instruction_class_base>;
+using operand_position = std::vector<instruction_holder>::const_iterator;
+using operand_range = std::pair<operand_position, operand_position>;
+
+struct directory_type {
+  using instructions_held = std::vector<instruction_holder>;
+
+  std::string mnemonic;
+  CountedPtr<instructions_held> instructions;
+  // An instruction of `instructions`: its position there and the object itself.
+  struct form {
+    std::uint16_t position = 0;
+    const instruction_class_base* instruction = nullptr;
+  };
+  // Operand pattern -> form, built once the vector is sorted; the form without operands, asked
+  // for on every instruction line, is kept apart.
+  CountedPtr<short_text_index<form>> operand_index;
+  form operandless;  // no instruction when the mnemonic has no such form
+
+  // The instruction whose operand pattern is `pattern` (empty: the form without operands), or
+  // null. The line assembler asks this for nearly every line, in passes 1 and 4.
+  const instruction_class_base* find_form(std::string_view pattern) const {
+    if (pattern.empty()) return operandless.instruction;
+    const form* found = operand_index->find(pattern);
+    return found == nullptr ? nullptr : found->instruction;
+  }
+
+  operand_range find_operands(std::string_view pattern) const;
+  operand_range find_operands(const vecofchar& pattern) const {
+    return find_operands(to_view(pattern));
+  }
+  operand_range find_operands(const pair_of_vecofchar_cstiter& pattern) const {
+    return find_operands(to_view(pattern));
+  }
+  bool has_operands(std::string_view pattern) const;
+  bool has_operands(const vecofchar& pattern) const { return has_operands(to_view(pattern)); }
+};
+
+using directory_group = std::vector<directory_type>;
+using directory_range = std::pair<directory_group::const_iterator, directory_group::const_iterator>;
+
+inline constexpr unsigned group_count = 3;
+
+class instruction_directory {
+ public:
+  directory_range find_mnemonic(std::string_view mnemonic) const;
+  directory_range find_mnemonic(const pair_of_vecofchar_cstiter& mnemonic) const {
+    return find_mnemonic(to_view(mnemonic));
+  }
+  // The entry of a mnemonic, or null.
+  const directory_type* entry(std::string_view mnemonic) const;
+
+  // Builds the hash indexes over the sorted groups; the look-ups rely on them.
+  void build_indexes();
+
+  std::array<directory_group, group_count> groups;
+
+ private:
+  struct entry_location {
+    std::uint8_t group;
+    std::uint8_t index;
+  };
+  short_text_index<entry_location> mnemonic_index_;
+};
+
+std::uint8_t number_of_bytes(operand_position position);
+std::uint8_t first_byte(operand_position position);
+std::uint16_t first_two_bytes(operand_position position);
+std::uint8_t byte_after_displacement(operand_position position);
+pair_of_vecofchar_cstiter operands(operand_position position);
+std::string timing(operand_position position);
+
+// The fixed bytes of any instruction object; 0 where the object has no such byte.
+std::uint16_t first_two_bytes(const instruction_class_base& instruction);
+std::uint8_t byte_after_displacement(const instruction_class_base& instruction);
+
+// Where the instruction library and the runtime it depends on are looked for.
+struct library_locations {
+  std::string runtime_library;
+  std::vector<std::string> instruction_library_paths;
+
+  // The runtime is the C library "libc.so.6", the one shared library Brismoretab.so depends on
+  // (the C++ runtime is linked into it); Brismoretab.so beside the running program, then in the
+  // installed library directory.
+  static library_locations standard();
+};
+
+using element_visitor =
+    std::function<void(const dll_file_returned_types::stored_instruction_info&)>;
+
+// Loads the instruction library, hands every element to `visit` in table order and releases
+// the library. Throws fatal_error 32 when the runtime is missing, 31 when the library is (or
+// lacks its export).
+void for_each_library_element(const library_locations& locations, const element_visitor& visit);
+
+// Loads the instruction library, builds and sorts the directory and releases the library.
+// Throws fatal_error 32 when the runtime is missing, 31 when the library is.
+instruction_directory load_instruction_set(const library_locations& locations);
+
+// The process's directory, loaded on first use from the standard locations and then shared.
+const instruction_directory& shared_directory();
+
+}  // namespace instruction_table

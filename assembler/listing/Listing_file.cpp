@@ -1,0 +1,143 @@
+#include "listing/Listing_file.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/Error_catalogue.h"
+#include "base/Hex_text.h"
+#include "output/Object_file.h"
+#include "source/Source_file.h"
+
+namespace {
+
+constexpr std::string_view credit = "Every byte and every clock cycle accounted for.";
+
+}  // namespace
+
+std::string listing_file_handler_class::path() const {
+  return join_path(output_directory_, listing_file_name_);
+}
+
+void listing_file_handler_class::create(const std::string& output_directory,
+                                        const std::string& source_file_name) {
+  listing_file_name_ = object_file_handler_class::output_file_name(source_file_name, "lst");
+  output_directory_ = output_directory;
+  if (!file_.open(path())) throw fatal_error(error_code::listing_file_not_created);
+  write_text("'Brismore' Z80 Cross-Assembler.  ");
+  write_text(credit);
+  write_text("\nFile: ");
+  write_text(listing_file_name_);
+  write_text("\n\nAssembling\n\n");
+}
+
+void listing_file_handler_class::close() {
+  if (!file_.close()) throw fatal_error(error_code::listing_file_not_written);
+}
+
+void listing_file_handler_class::close_and_delete() {
+  file_.close();
+  if (!deleted_ && file_.created()) remove_file(path());
+  deleted_ = true;
+}
+
+// The longest entry start: a padded decimal address (an address has at most five digits), a
+// blank, the code field (at most "00", eight digits and four blanks) and a blank.
+constexpr std::size_t longest_entry_start = 5 + 1 + 14 + 1;
+
+namespace {
+
+char* put_code(char* out, std::uint32_t value, bool leading_zero) {
+  if (leading_zero) {
+    *out++ = '0';
+    *out++ = '0';
+  }
+  const unsigned bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
+  out = put_hex_bytes(value, bytes, out);
+  const unsigned blanks = leading_zero ? 4 : 8 - 2 * bytes;
+  return std::fill_n(out, blanks, ' ');
+}
+
+}  // namespace
+
+// The decimal digits of `value`, filled with blanks to `width`: before the digits, or after them
+// when `fill_after` is set.
+char* listing_file_handler_class::put_filled_decimal(char* out, std::uint32_t value, unsigned width,
+                                                     bool fill_after) const {
+  char digits[12];
+  const auto length =
+      static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const unsigned fill = length < width && width <= 12 ? width - length : 0;
+  if (!fill_after) out = std::fill_n(out, fill, ' ');
+  out = std::copy_n(digits, length, out);
+  if (fill_after) out = std::fill_n(out, fill, ' ');
+  return out;
+}
+
+char* listing_file_handler_class::put_decimal(char* out, std::uint32_t value, bool padded) {
+  out = put_filled_decimal(out, value, padded ? 5 : 0, left_justified_);
+  *out++ = ' ';
+  return out;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_entry_start(
+    const code_fields* fields) {
+  file_.compose(longest_entry_start, [&](char* out) {
+    if (fields == nullptr) return std::fill_n(out, 15, ' ');
+    if (fields->hex_address) {
+      // An address has at most four digits: always four here.
+      out = put_hex_bytes(fields->address, 2, out);
+      left_justified_ = true;
+      *out++ = ' ';
+      *out++ = ' ';
+    } else {
+      out = put_decimal(out, fields->address, true);
+    }
+    out = put_code(out, fields->code, fields->leading_zero);
+    *out++ = ' ';
+    return out;
+  });
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_entry_end(std::string_view text,
+                                                                        bool timing_written) {
+  file_.compose(text.size() + 5, [&](char* out) {
+    if (!timing_written) out = std::fill_n(out, 2, ' ');
+    *out++ = ' ';
+    out = std::copy_n(text.data(), text.size(), out);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  });
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_label_line(std::string_view name,
+                                                                         std::uint16_t value) {
+  constexpr std::size_t name_columns = 13;
+  file_.compose(std::max(name.size(), name_columns) + 8, [&](char* out) {
+    out = std::copy_n(name.data(), name.size(), out);
+    if (name.size() < name_columns) out = std::fill_n(out, name_columns - name.size(), ' ');
+    *out++ = ':';
+    *out++ = '#';
+    out = put_hex_bytes(value, 2, out);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  });
+  left_justified_ = true;
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
+                                                                    unsigned width) {
+  file_.compose(12, [&](char* out) { return put_filled_decimal(out, value, width, false); });
+  left_justified_ = true;
+  return *this;
+}
+
+listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
+                                                                      bool padded) {
+  file_.compose(13, [&](char* out) { return put_decimal(out, value, padded); });
+  return *this;
+}

@@ -1,0 +1,64 @@
+// The listing file writer: banner, one entry per source line, error messages, error count,
+// label section and closing sentence, composed from a few writing operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "output/Output_file.h"
+
+class listing_file_handler_class {
+ public:
+  // Opens output_directory/NAME.lst and writes the banner; throws fatal_error 28 when it
+  // cannot be created.
+  void create(const std::string& output_directory, const std::string& source_file_name);
+  // Closes the file; throws fatal_error 35 when it could not be written.
+  void close();
+  // After a fatal error: closes the file and removes it (once).
+  void close_and_delete();
+
+  listing_file_handler_class& write_text(std::string_view text) {
+    file_.write(text);
+    return *this;
+  }
+  listing_file_handler_class& write_char(char c) {
+    file_.put(c);
+    return *this;
+  }
+  // The address and code fields of a line that placed code: the address in four hexadecimal
+  // digits and two blanks, or as write_decimal(address, true) writes it; then up to four code
+  // bytes (first byte most significant, "00" before them for a leading zero) in a field of 8.
+  struct code_fields {
+    std::uint16_t address = 0;
+    bool hex_address = true;
+    std::uint32_t code = 0;
+    bool leading_zero = false;
+  };
+  // The start of an entry: the code fields, or blanks when `fields` is null, and one blank.
+  listing_file_handler_class& write_entry_start(const code_fields* fields);
+  // The end of an entry: two blanks unless a timing field was written, one blank, the line's
+  // text (which holds no line feed) and the line end.
+  listing_file_handler_class& write_entry_end(std::string_view text, bool timing_written);
+  // A line of the label section: the name (which holds no line feed) padded to 13 columns, ":#",
+  // the value in four hexadecimal digits and the line end.
+  listing_file_handler_class& write_label_line(std::string_view name, std::uint16_t value);
+  // Decimal, right-justified, filled with blanks to `width`.
+  listing_file_handler_class& write_count(std::uint16_t value, unsigned width);
+  // Decimal, in a field of 5 when padded, followed by one blank.
+  listing_file_handler_class& write_decimal(std::uint32_t value, bool padded);
+
+  std::string path() const;
+
+ private:
+  char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
+  char* put_decimal(char* out, std::uint32_t value, bool padded);
+
+  output_file file_;
+  std::string listing_file_name_;
+  std::string output_directory_;
+  bool deleted_ = false;
+  // A padded decimal is right-justified until the first hexadecimal number or count has been
+  // written, and left-justified from then on.
+  bool left_justified_ = false;
+};

@@ -1,0 +1,103 @@
+#include "output/Object_file.h"
+
+#include "base/Error_catalogue.h"
+#include "base/Hex_text.h"
+#include "source/Source_file.h"
+
+namespace {
+
+std::uint8_t high(std::uint16_t w) {
+  return static_cast<std::uint8_t>(w >> 8);
+}
+std::uint8_t low(std::uint16_t w) {
+  return static_cast<std::uint8_t>(w & 0xFF);
+}
+
+}  // namespace
+
+std::string object_file_handler_class::output_file_name(const std::string& source_file_name,
+                                                        const char* extension) {
+  // A name shorter than three characters loses all of it.
+  const std::size_t keep = source_file_name.size() >= 3 ? source_file_name.size() - 3 : 0;
+  return source_file_name.substr(0, keep) + extension;
+}
+
+std::string object_file_handler_class::output_path(const std::string& output_directory,
+                                                   const std::string& source_file_name,
+                                                   const char* extension) {
+  return join_path(output_directory, output_file_name(source_file_name, extension));
+}
+
+std::string object_file_handler_class::path() const {
+  return join_path(output_directory_, object_file_name_);
+}
+
+void object_file_handler_class::create(const std::string& output_directory,
+                                       const std::string& source_file_name) {
+  object_file_name_ = output_file_name(source_file_name, "obj");
+  output_directory_ = output_directory;
+  if (!file_.open(path())) throw fatal_error(error_code::object_file_not_created);
+}
+
+void object_file_handler_class::finish() {
+  if (abandoned_ || !file_.is_open()) return;
+  if (record_length_ != 0) write_record();
+  file_.write(":00000001FF\n");
+  if (!file_.close()) {
+    remove_file(path());
+    abandoned_ = true;
+    throw fatal_error(error_code::object_file_not_written);
+  }
+}
+
+void object_file_handler_class::abandon() {
+  file_.close();
+  if (!abandoned_ && file_.created()) remove_file(path());
+  abandoned_ = true;
+}
+
+void object_file_handler_class::set_origin(std::uint16_t address) {
+  if (record_length_ != 0) write_record();
+  record_address_ = address;
+}
+
+void object_file_handler_class::write_record() {
+  if (!abandoned_) {
+    // ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
+    char record[1 + 2 * (4 + sizeof record_buffer_ + 1) + 2];
+    char* end = record;
+    *end++ = ':';
+    unsigned sum = record_length_ + high(record_address_) + low(record_address_);
+    end = put_hex_bytes(record_length_, 1, end);
+    end = put_hex_bytes(record_address_, 2, end);
+    end = put_hex_bytes(0, 1, end);
+    for (unsigned i = 0; i < record_length_; ++i) {
+      end = put_hex_bytes(record_buffer_[i], 1, end);
+      sum += record_buffer_[i];
+    }
+    end = put_hex_bytes(-sum & 0xFF, 1, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    file_.write_plain({record, static_cast<std::size_t>(end - record)});
+  }
+  record_length_ = 0;
+}
+
+void object_file_handler_class::place_bytes(std::span<const std::uint8_t> bytes,
+                                            std::uint16_t address) {
+  if (address_pending_ && !bytes.empty()) {
+    address_pending_ = false;
+    record_address_ = address;
+  }
+  byte_total_ += static_cast<std::uint32_t>(bytes.size());
+  for (const std::uint8_t b : bytes) {
+    record_buffer_[record_length_++] = b;
+    if (record_length_ == record_buffer_.size() || address == 0xFFFF) {
+      write_record();
+      record_address_ = static_cast<std::uint16_t>(address + 1);
+    }
+    ++address;
+  }
+  // The running byte total goes to the summary once per line.
+  summary_.show_data_bytes(decimal_(byte_total_));
+}

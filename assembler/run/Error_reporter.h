@@ -1,0 +1,29 @@
+// The error reporter: counts the line errors of the final pass, shows the count, writes each
+// message into the listing just before its line and removes the object file at the first one.
+// Only the run reports errors, as it consumes the lines' results.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Error_catalogue.h"
+#include "base/Summary_interface.h"
+#include "listing/Listing_file.h"
+#include "output/Object_file.h"
+
+class error_reporter {
+ public:
+  error_reporter(object_file_handler_class& object_file, listing_file_handler_class& listing,
+                 summary_interface& summary)
+      : object_file_(object_file), listing_(listing), summary_(summary) {}
+
+  // Reports an error of the source line numbered `line` (from 1).
+  void report_error(line_error error, std::uint32_t line);
+  std::uint32_t error_count() const { return error_count_; }
+
+ private:
+  object_file_handler_class& object_file_;
+  listing_file_handler_class& listing_;
+  summary_interface& summary_;
+  std::uint32_t error_count_ = 0;
+  decimal_text decimal_;
+};
