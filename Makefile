@@ -4,8 +4,6 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # The sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) that `make test` runs too.
 ASAN_BUILD ?= build-asan
-# The ThreadSanitizer build, for the tests that run the final pass on two threads.
-TSAN_BUILD ?= build-tsan
 # The libFuzzer build; `make fuzz` runs both fuzzers side by side for FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -16,7 +14,7 @@ INSTALL_BUILD ?= build-install
 INSTALL_OPTIONS ?=
 
 .PHONY: all deps configure build check test format-check demo gui bench fuzz clean test-asan \
-  test-tsan fuzz-build install
+  fuzz-build install
 
 all: build
 
@@ -37,7 +35,6 @@ check: build
 # (-o deps: the quick loop installed the packages already).
 test: check format-check
 	$(MAKE) --no-print-directory -o deps test-asan
-	$(MAKE) --no-print-directory -o deps test-tsan
 	$(MAKE) --no-print-directory -o deps fuzz FUZZ_SECONDS=60
 
 format-check: deps
@@ -65,12 +62,6 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E make_install
-
-# The tests whose runs hand the final pass's lines between two threads, under ThreadSanitizer.
-test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE_THREAD=ON -DBRISMORE_BUILD_GUI=OFF
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target brismore_unit_tests
-	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/bin/brismore_unit_tests --gtest_filter='LinePipeline.*:Run.*'
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,6 @@
-// Stage benchmarks of the assembler core: the reader, each pass over a whole workload, one
-// backward sweep, single lines through the line assembler, loading the instruction directory
-// and a whole run. The workloads are the files that bench/run_bench.py generates.
+// Stage benchmarks of the assembler core: reading the lines, each pass over a whole workload, one
+// backward sweep, single lines through the parser and the encoder, loading the instruction
+// directory and a whole run. The workloads are the files that bench/run_bench.py generates.
 //
 //   brismore_bench [--workloads=DIR] [Google Benchmark options]
 //
@@ -18,9 +18,14 @@
 
 #include "Temporary_files.h"
 #include "base/Summary_interface.h"
+#include "encode/Line_encoder.h"
 #include "instructions/Instruction_table.h"
+#include "parse/Line_parser.h"
+#include "parse/Line_record.h"
+#include "resolve/Labels.h"
 #include "run/Assembly_run.h"
-#include "source/Source_file.h"
+#include "source/Line_table.h"
+#include "system/Linux_source_access.h"
 
 namespace fs = std::filesystem;
 
@@ -47,39 +52,25 @@ const instruction_table::instruction_directory& directory() {
   return instruction_table::shared_directory();
 }
 
-// A scratch directory whose NAME.obj and NAME.lst lead to /dev/null, so that the final pass
-// can run line after line without filling the disk.
-struct null_outputs {
-  temporary_files::temporary_directory directory;
-  fs::path dir = directory.path();
-  null_outputs() {
-    fs::create_symlink("/dev/null", dir / "bench.obj");
-    fs::create_symlink("/dev/null", dir / "bench.lst");
-  }
-};
+// The lines of a source file read into a line table; `read` reads them again.
+struct source_lines {
+  source_text text;
+  explicit source_lines(const fs::path& source) : text(linux_sources().read(source).text) {}
 
-// The reader of a source file, for counting its lines and timing the reader alone.
-struct source_reader {
-  source_file_reader reader;
-
-  explicit source_reader(const fs::path& source) {
-    reader.open_source_file(source.filename().string(), source.parent_path().string());
-  }
-
-  std::size_t count_lines() {
-    reader.rewind();
-    std::size_t lines = 0;
-    do {
-      reader.read_line();
-      ++lines;
-    } while (!reader.at_end_of_file());
-    reader.rewind();
-    return lines;
+  std::size_t read() const {
+    line_table table;
+    source_text copy{std::unique_ptr<char[]>(new char[text.size]), text.size};
+    std::memcpy(copy.bytes.get(), text.bytes.get(), text.size);
+    table.add_file("source", std::move(copy));
+    line_table::cursor cursor(table, 0);
+    do cursor.next();
+    while (!cursor.at_end());
+    return table.size();
   }
 };
 
 std::size_t line_count(const fs::path& source) {
-  return source_reader(source).count_lines();
+  return source_lines(source).read();
 }
 
 void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
@@ -90,22 +81,18 @@ void set_rates(benchmark::State& state, std::size_t lines, std::size_t bytes) {
 
 // Whole-file stages ------------------------------------------------------------------------
 
+// Reading the lines into the line table (the copy of the source it takes over included).
 void bm_reader(benchmark::State& state, fs::path source) {
-  source_reader parts(source);
-  const std::size_t lines = parts.count_lines();
-  for (auto _ : state) {
-    parts.reader.rewind();
-    do {
-      benchmark::DoNotOptimize(parts.reader.read_line().data());
-    } while (!parts.reader.at_end_of_file());
-  }
-  set_rates(state, lines, parts.reader.size());
+  const source_lines lines(source);
+  std::size_t count = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(count = lines.read());
+  set_rates(state, count, lines.text.size);
 }
 
 // The passes are timed on an assembly_run itself, stopped after the step in question.
 struct stopped_run {
   keeping_summary summary;
-  assembly_run run{directory(), summary};
+  assembly_run run{directory(), summary, linux_sources()};
   explicit stopped_run(const fs::path& source) {
     run.open_source(source.filename().string(), source.parent_path().string());
   }
@@ -148,7 +135,7 @@ void bm_run(benchmark::State& state, fs::path source) {
   const temporary_files::temporary_directory out;
   for (auto _ : state) {
     keeping_summary summary;
-    assembly_run run(directory(), summary);
+    assembly_run run(directory(), summary, linux_sources());
     run.assemble(source.filename().string(), source.parent_path().string(), out.path());
     benchmark::DoNotOptimize(run.error_count());
   }
@@ -166,13 +153,9 @@ void bm_load_directory(benchmark::State& state) {
 
 // Single lines ----------------------------------------------------------------------------
 
-// The labels that the sample lines use, defined by the source the single-line runs open.
-constexpr std::string_view prelude =
-    "K0            EQU  #69\r\n"
-    "K1            EQU  K0+17\r\n"
-    "P0            NOP\r\n"
-    "P0L1          NOP\r\n"
-    "T0            DEFB 1";
+// The labels that the sample lines use, with values as a program would give them.
+constexpr std::pair<std::string_view, std::uint16_t> prelude_labels[] = {
+    {"K0", 0x69}, {"K1", 0x7A}, {"P0", 0x8000}, {"P0L1", 0x8001}, {"T0", 0x8002}};
 
 struct sample_line {
   const char* name;
@@ -205,28 +188,37 @@ constexpr sample_line samples[] = {
     {"equ", "K2            EQU  K0+3"},
 };
 
-// One line again and again in pass 1 or the final pass, through the run's own handling of a
-// line, after the passes before it have run over the prelude.
-void bm_line(benchmark::State& state, std::string_view text, std::uint8_t pass,
-             const fs::path& outputs) {
-  stopped_run stopped(outputs / "bench.asm");
-  assembly_run& run = stopped.run;
-  run.run_pass_1();
-  if (pass == 4) {
-    run.run_pass_2();
-    run.run_pass_3();
-    run.create_outputs(outputs.string(), "bench.asm");
-    run.run_pass_4();
-  }
-  // Every iteration assembles at the same address, so relative jumps stay in range. In the final
-  // pass the program image then notes (and the run words) an overlap warning every time: a cost
-  // a real program pays only where its bytes overlap.
-  const std::uint16_t address = run.location_counter();
+// One line parsed again and again, as the first pass parses every line.
+void bm_parse_line(benchmark::State& state, std::string_view text) {
+  line_parser parser(directory());
+  for (auto _ : state) benchmark::DoNotOptimize(parser.parse(text).first_pass_size);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+// One line's record encoded again and again at the same address (so relative jumps stay in
+// range), as the final pass encodes every line, with the labels a program would have defined.
+void bm_encode_line(benchmark::State& state, std::string_view text) {
+  labels_handler::label_table labels;
+  for (const auto& [name, value] : prelude_labels) labels.define_label(name, value);
+  line_parser parser(directory());
+  const parsed_line& parsed = parser.parse(text);
+  line_records records;
+  const std::uint32_t record = records.append(parsed.header, parsed.items);
+  if (!parsed.label.empty())
+    records.set_label(record,
+                      labels.define_label(parsed.label, 0x8010) == labels_handler::label_added
+                          ? first_pass_label::added
+                          : first_pass_label::already_defined);
+  line_encoder encoder(labels);
+  bool errors = false;
   for (auto _ : state) {
-    run.set_location_counter(address);
-    benchmark::DoNotOptimize(run.handle_line(text).byte_count);
+    std::uint16_t location_counter = 0x8010;
+    line_records::reader reader(records, record);
+    const line_result& result = encoder.encode(reader, text, location_counter);
+    errors = errors || !result.errors.empty();
+    benchmark::DoNotOptimize(result.bytes.data());
   }
-  if (run.error_count() != 0) state.SkipWithError("the line reported errors");
+  if (errors) state.SkipWithError("the line reported errors");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
@@ -247,9 +239,6 @@ std::string workloads_directory(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   const fs::path dir = workloads_directory(argc, argv);
-  null_outputs outputs;
-  // The prelude beside the null outputs, for the single-line benchmarks.
-  temporary_files::write_file((outputs.dir / "bench.asm").string(), prelude);
 
   benchmark::RegisterBenchmark("load_directory", bm_load_directory)->Unit(benchmark::kMillisecond);
   for (const char* name : {"small", "typical", "equ_chains", "equ_chains_1"}) {
@@ -268,16 +257,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   for (const auto& sample : samples) {
-    // A line that defines a label would be a duplicate from its second final-pass run on.
-    const bool defines_label =
-        sample.text[0] != '\0' && sample.text[0] != ' ' && sample.text[0] != ';';
-    for (std::uint8_t pass : {std::uint8_t{1}, std::uint8_t{4}}) {
-      if (pass == 4 && defines_label) continue;
-      const std::string name = "line_pass_" + std::to_string(pass) + "/" + sample.name;
-      benchmark::RegisterBenchmark(
-          name.c_str(), [text = std::string_view(sample.text), pass,
-                         &outputs](benchmark::State& s) { bm_line(s, text, pass, outputs.dir); });
-    }
+    const std::string_view text = sample.text;
+    benchmark::RegisterBenchmark((std::string("parse_line/") + sample.name).c_str(),
+                                 [text](benchmark::State& s) { bm_parse_line(s, text); });
+    benchmark::RegisterBenchmark((std::string("encode_line/") + sample.name).c_str(),
+                                 [text](benchmark::State& s) { bm_encode_line(s, text); });
   }
 
   benchmark::Initialize(&argc, argv);

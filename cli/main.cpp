@@ -14,6 +14,7 @@
 #include "instructions/Instruction_table.h"
 #include "listing/Machine_timing.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_source_access.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int assemble(const std::string& source, const source_place& place, bool quiet, b
   console_summary summary(source);
   try {
     const auto& instructions = instruction_table::shared_directory();
-    assembly_run run(instructions, summary);
+    assembly_run run(instructions, summary, linux_sources());
     try {
       run.assemble(place.name, place.directory, place.output, options);
     } catch (const std::exception&) {

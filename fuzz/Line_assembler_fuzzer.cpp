@@ -19,6 +19,7 @@
 #include "encode/Line_result.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_source_access.h"
 
 using namespace fuzz_support;
 
@@ -49,17 +50,15 @@ class checking_output : public line_output {
   // An empty source has one (empty) line in pass 1 and none in the final pass.
   explicit checking_output(bool empty_source) : empty_source_(empty_source) {}
 
-  void first_pass_line(const line_result& line) override {
-    first_pass_addresses_.push_back(line.address);
-  }
+  void first_pass_line(std::uint16_t address) override { first_pass_addresses_.push_back(address); }
 
   void final_pass_line(std::uint32_t line_number, const line_result& line) override {
     check(line.address == next_address_, "a line starts where the previous one left off");
-    check(line.byte_count <= 4, "at most four bytes");
+    check(line.bytes.size() <= 4, "at most four bytes");
     check(!line.instruction || !line.instruction->timing().empty(),
           "an instruction has a timing text");
-    next_address_ =
-        line.sets_origin ? line.origin : static_cast<std::uint16_t>(line.address + line.byte_count);
+    next_address_ = line.sets_origin ? line.origin
+                                     : static_cast<std::uint16_t>(line.address + line.bytes.size());
     check(line_number == ++lines_, "lines are numbered from 1");
     addresses_agree_ = addresses_agree_ && line_number <= first_pass_addresses_.size() &&
                        first_pass_addresses_[line_number - 1] == line.address;
@@ -89,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(source_path, source);
   null_summary summary;
   checking_output output(source.empty());
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   run.add_output(output);
   run.assemble("LINES.asm", directory.path(), directory.path());
   return 0;

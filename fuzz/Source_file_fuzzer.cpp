@@ -14,6 +14,7 @@
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_source_access.h"
 
 using namespace fuzz_support;
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(source_path, source);
 
   null_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   unsigned fatal = 0;
   try {
     run.assemble("FUZZ.asm", directory.path(), directory.path());

@@ -37,7 +37,7 @@ void program_outputs::remove_stale_files() const {
 }
 
 void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
-  image_.place(line.address, {line.bytes.data(), line.byte_count}, line_number);
+  image_.place(line.address, line.bytes, line_number);
   // The last overlap may still grow with the next line's bytes.
   const std::size_t overlaps = image_.overlaps().size();
   if (overlaps > 1) report_overlaps(overlaps - 1);

@@ -5,8 +5,8 @@
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
+#include "base/Paths.h"
 #include "output/Object_file.h"
-#include "source/Source_file.h"
 
 namespace {
 

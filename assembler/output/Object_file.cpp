@@ -2,7 +2,7 @@
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
-#include "source/Source_file.h"
+#include "base/Paths.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "Line_pipeline.h"
 #include "base/Error_catalogue.h"
+#include "base/Paths.h"
 
 namespace {
 
@@ -33,9 +33,12 @@ std::string execution_time_text(std::int64_t hundredths) {
 }
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
-                           summary_interface& summary)
+                           summary_interface& summary, source_access& sources)
     : summary_(summary),
-      parts_(directory),
+      sources_(sources),
+      parser_(directory),
+      resolver_(labels_, lines_),
+      encoder_(labels_),
       object_file_(summary),
       errors_(object_file_, listing_, summary),
       listing_lines_(listing_) {
@@ -59,7 +62,7 @@ void assembly_run::assemble(const std::string& source_file_name,
 void assembly_run::refuse_to_overwrite_source(const std::string& source_file_name,
                                               const std::string& output_directory) {
   struct stat source {};
-  if (::stat(reader_.path().c_str(), &source) != 0) return;
+  if (::stat(source_path_.c_str(), &source) != 0) return;
   const auto output = [&](const char* extension) {
     return object_file_handler_class::output_path(output_directory, source_file_name, extension);
   };
@@ -75,14 +78,13 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   run_pass_1();
   run_pass_2();
   run_pass_3();
-  program_outputs_.check_entry(parts_.labels);
+  program_outputs_.check_entry(labels_);
   program_outputs_.remove_stale_files();
   create_outputs(output_directory, source_file_name);
   run_pass_4();
-  reader_.close_source_file();
   object_file_.finish();
   finish_listing();
-  for (line_output* output : outputs_) output->final_pass_done(parts_.labels, error_count());
+  for (line_output* output : outputs_) output->final_pass_done(labels_, error_count());
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
@@ -99,8 +101,8 @@ void assembly_run::finish_listing() {
   listing_.write_text("\nNumber of errors = ")
       .write_text(errors_text_(error_count()))
       .write_text("\n\n");
-  if (!parts_.labels.no_labels()) {
-    listing_lines_.write_label_section(parts_.labels);
+  if (!labels_.no_labels()) {
+    listing_lines_.write_label_section(labels_);
     listing_.write_text("\n\n");
   } else {
     listing_.write_char('\n');
@@ -116,123 +118,90 @@ void assembly_run::finish_listing() {
 }
 
 void assembly_run::clean_up_after_fatal_error() {
-  reader_.close_source_file();
   object_file_.abandon_if_unfinished();
   listing_.close_and_delete();
 }
 
 void assembly_run::open_source(const std::string& source_file_name,
                                const std::string& source_directory) {
-  reader_.open_source_file(source_file_name, source_directory);
-  parts_.labels.reserve_for_source(reader_.size());
+  source_path_ = join_path(source_directory, source_file_name);
+  source_read read = sources_.read(source_path_);
+  if (!read.ok) throw fatal_error(error_code::source_not_opened);
+  const std::size_t size = read.text.size;
+  lines_.add_file(source_path_, std::move(read.text));
+  lines_.reserve_for_source(size);
+  records_.reserve_for_source(size);
+  labels_.reserve_for_source(size);
 }
 
-void assembly_run::begin_pass(std::uint8_t pass) {
-  parts_.state.pass_number = pass;
-}
+namespace {
 
-const line_result& assembly_run::handle_first_pass_line(std::string_view text) {
-  const line_result& line = parts_.line_assembler.assemble_line(text);
-  if (line.label_added) summary_.show_labels(labels_text_(parts_.labels.label_count()));
-  for (line_output* output : outputs_) output->first_pass_line(line);
-  return line;
-}
-
-const line_result& assembly_run::handle_line(std::string_view text) {
-  switch (parts_.state.pass_number) {
-    case 1:
-      return handle_first_pass_line(text);
-    case 4: {
-      const line_result& line = parts_.line_assembler.assemble_line(text);
-      consume_final_pass_line(line);
-      return line;
-    }
+first_pass_label first_pass_status(labels_handler::label_status status) {
+  switch (status) {
+    case labels_handler::label_added:
+      return first_pass_label::added;
+    case labels_handler::label_already_in_table:
+      return first_pass_label::already_defined;
+    case labels_handler::label_is_reserved_word:
+      return first_pass_label::reserved;
     default:
-      return parts_.line_assembler.assemble_line(text);
+      return first_pass_label::illegal;
   }
 }
 
+}  // namespace
+
+// Pass 1 reads every line into the line table, parses it into its record, enters its label at
+// the location counter and moves the counter past the line's bytes (an ORG sets it with the
+// labels defined so far: a label further down counts as 0, and a label defined above refuses the
+// ORG). An empty source has one empty line.
 void assembly_run::run_pass_1() {
-  begin_pass(1);
-  do {
-    const std::size_t start = reader_.position();
-    if (handle_first_pass_line(reader_.read_line()).equ_line) equ_lines_.push_back(start);
-  } while (!reader_.at_end_of_file());
+  std::uint16_t location_counter = 0;
+  line_table::cursor cursor(lines_, 0);
+  do first_pass_line(cursor.next(), location_counter);
+  while (!cursor.at_end());
 }
 
-void assembly_run::handle_line_at(std::size_t start) {
-  reader_.seek(start);
-  handle_line(reader_.read_line());
-}
-
-// A forward pass over the lines; of them, only the EQU lines met in pass 1 do anything.
-void assembly_run::run_pass_2() {
-  begin_pass(2);
-  if (parts_.labels.no_labels()) return;
-  for (const std::size_t start : equ_lines_) handle_line_at(start);
-}
-
-// Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
-// sweeps; EQUs that never settle stop at that bound and are reported in the final pass.
-void assembly_run::run_pass_3() {
-  const std::uint64_t sweep_limit = std::uint64_t{equ_lines_.size()} + 1;
-  std::uint32_t sweeps = 0;
-  while (parts_.state.another_sweep) {
-    if (sweeps == sweep_limit) {
-      parts_.state.unsettled = true;
-      break;
-    }
-    run_sweep(++sweeps);
-    if (parts_.state.another_sweep) sweeps = sweep_schedule_.end_sweep(sweeps, sweep_limit);
+void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_counter) {
+  const std::string_view text = lines_.text(line, text_scratch_);
+  const parsed_line& parsed = parser_.parse(text);
+  const std::uint32_t record = records_.append(parsed.header, parsed.items);
+  for (line_output* output : outputs_) output->first_pass_line(location_counter);
+  if (!parsed.label.empty()) {
+    const labels_handler::label_status status =
+        labels_.define_label(parsed.label, location_counter);
+    records_.set_label(record, first_pass_status(status));
+    if (status == labels_handler::label_added)
+      summary_.show_labels(labels_text_(labels_.label_count()));
   }
-  parts_.labels.clear_saved_locations();
-}
-
-// One backward sweep over the lines. Only EQU lines do anything there, and the lines a sweep
-// would find backwards (each starts after a line feed, or at the start of the file) are those of
-// pass 1; of pass 1's EQU lines, the schedule picks those whose labels changed, last first.
-void assembly_run::run_sweep(std::uint32_t number) {
-  begin_pass(3);
-  parts_.state.another_sweep = false;
-  parts_.state.sweep = number;
-  sweep_schedule_.begin_sweep(number, equ_lines_.size());
-  bool changed_any = false;
-  while (const auto line = sweep_schedule_.next_line()) {
-    handle_line_at(equ_lines_[*line]);
-    const bool changed = parts_.state.another_sweep;
-    parts_.state.another_sweep = false;
-    changed_any = changed_any || changed;
-    if (number == 1) {
-      const auto& assembler = parts_.line_assembler;
-      std::array<equ_sweep_schedule::label, 2> reads{};
-      for (std::size_t i = 0; i < assembler.labels_read().size(); ++i)
-        reads[i] = parts_.labels.find_record(assembler.labels_read()[i]);
-      sweep_schedule_.record(*line, parts_.labels.find_record(assembler.label_text()), reads);
-    }
-    sweep_schedule_.visited(*line, changed);
+  if (parsed.origin != nullptr) {
+    evaluation_rules rules;
+    rules.undefined_first_term_goes_on = true;
+    rules.counter = location_counter;
+    evaluation_reads reads;
+    const expression_value origin =
+        expression_evaluator(labels_).evaluate(*parsed.origin, text, rules, nullptr, reads);
+    if (!origin.contains_label && origin.valid && origin.value >= 0 && origin.value <= 65535)
+      location_counter = static_cast<std::uint16_t>(origin.value);
   }
-  parts_.state.another_sweep = changed_any;
+  location_counter = static_cast<std::uint16_t>(location_counter + parsed.first_pass_size);
+  if (parsed.header.equ_line) resolver_.add_line(line, records_, record);
 }
 
-// The final pass assembles on a second thread, when the source is long enough for it to pay, while
-// this one reads the lines ahead and consumes them (see Line_pipeline.h).
+// The final pass encodes every line's record with the final label values and consumes the
+// result. Only an empty file ends it at once; a blank first line is listed as usual.
 void assembly_run::run_pass_4() {
-  begin_pass(4);
-  reader_.rewind();
-  // Only an empty file ends the final pass at once; a blank first line is listed as usual.
-  if (reader_.size() == 0) return;
+  if (lines_.file_size(0) == 0) return;
   line_count_ = 0;
-  parts_.state.location_counter = 0;
-  line_pipeline(reader_.text(), line_pipeline::pays_for(reader_.size()))
-      .run(
-          [this] {
-            const std::string_view text = reader_.read_line();
-            return line_pipeline::read_line{text, reader_.at_end_of_file()};
-          },
-          [this](std::string_view text) -> const line_result& {
-            return parts_.line_assembler.assemble_line(text);
-          },
-          [this](const line_result& line) { consume_final_pass_line(line); });
+  encoder_.set_settlement(settlement_);
+  std::uint16_t location_counter = 0;
+  std::uint32_t record = 0;
+  for (std::uint32_t line = 0; line < lines_.size(); ++line) {
+    line_records::reader reader(records_, record);
+    consume_final_pass_line(
+        encoder_.encode(reader, lines_.text(line, text_scratch_), location_counter));
+    record = reader.end();
+  }
   summary_.show_source_lines(lines_text_(line_count_));
 }
 
@@ -256,7 +225,7 @@ void assembly_run::consume_final_pass_line(const line_result& line) {
   }
   for (const line_error error : line.errors) errors_.report_error(error, line_count_);
   if (line.sets_origin) object_file_.set_origin(line.origin);
-  if (line.has_code()) object_file_.place_bytes({line.bytes.data(), line.byte_count}, line.address);
+  if (line.has_code()) object_file_.place_bytes(line.bytes, line.address);
   // A control line's command takes the place of its entry.
   if (line.kind != line_kind::command) listing_lines_.write_entry(line);
   for (line_output* output : outputs_) output->final_pass_line(line_count_, line);

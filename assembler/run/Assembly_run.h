@@ -1,24 +1,29 @@
-// One assembly run: the source file, the four passes, and the outputs fed from the lines'
-// results. Everything a run changes belongs to this object; only the instruction directory is
-// shared. The run alone talks to the object file, the listing, the summary and further outputs.
+// One assembly run: the source, the four passes as calls of the stages, and the outputs fed from
+// the lines' results. Everything a run changes belongs to this object; only the instruction
+// directory is shared. The run alone knows the pass, and alone talks to the object file, the
+// listing, the summary and further outputs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "Line_assembly_parts.h"
 #include "base/Run_options.h"
 #include "base/Summary_interface.h"
+#include "encode/Line_encoder.h"
 #include "encode/Line_result.h"
 #include "formats/Program_outputs.h"
 #include "instructions/Instruction_table.h"
 #include "listing/Listing_file.h"
 #include "listing/Listing_lines.h"
 #include "output/Object_file.h"
-#include "resolve/Equ_sweep_schedule.h"
+#include "parse/Line_parser.h"
+#include "parse/Line_record.h"
+#include "resolve/Equ_resolver.h"
+#include "resolve/Labels.h"
 #include "run/Error_reporter.h"
-#include "source/Source_file.h"
+#include "source/Line_table.h"
+#include "source/Source_text.h"
 
 // Seconds in the general number format ("0.05", "1.2", "0") followed by " seconds".
 std::string execution_time_text(std::int64_t hundredths);
@@ -26,7 +31,7 @@ std::string execution_time_text(std::int64_t hundredths);
 class assembly_run {
  public:
   assembly_run(const instruction_table::instruction_directory& directory,
-               summary_interface& summary);
+               summary_interface& summary, source_access& sources);
   assembly_run(const assembly_run&) = delete;
   assembly_run& operator=(const assembly_run&) = delete;
 
@@ -39,26 +44,21 @@ class assembly_run {
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
                 const std::string& output_directory, const run_options& options = {});
-  // Closes the source and removes the listing and an object file the final pass left unfinished.
+  // Removes the listing and an object file the final pass left unfinished.
   void clean_up_after_fatal_error();
 
   // The steps of assemble() one at a time, so the benchmark can time them apart: open_source,
-  // pass 1, pass 2, backward sweeps numbered from 1 (run_pass_3 runs them to the end),
-  // create_outputs and pass 4. The passes stay functions of their own, never inlined, so that a
-  // profile (the benchmark's callgrind run) shows what each costs.
+  // pass 1 (reading, parsing and sizing the lines), pass 2, backward sweeps numbered from 1
+  // (run_pass_3 runs them to the end), create_outputs and pass 4 (encoding and the outputs). The
+  // passes stay functions of their own, never inlined, so that a profile (the benchmark's
+  // callgrind run) shows what each costs.
   void open_source(const std::string& source_file_name, const std::string& source_directory);
   [[gnu::noinline]] void run_pass_1();
-  [[gnu::noinline]] void run_pass_2();
-  void run_sweep(std::uint32_t number);
-  [[gnu::noinline]] void run_pass_3();
+  [[gnu::noinline]] void run_pass_2() { resolver_.run_pass_2(); }
+  bool run_sweep(std::uint32_t number) { return resolver_.run_sweep(number); }
+  [[gnu::noinline]] void run_pass_3() { settlement_ = resolver_.run_pass_3(); }
   void create_outputs(const std::string& output_directory, const std::string& source_file_name);
   [[gnu::noinline]] void run_pass_4();
-
-  // One line through the pass under way, as the passes handle every line; for the benchmark's
-  // single lines, which also set the location counter first.
-  const line_result& handle_line(std::string_view text);
-  std::uint16_t location_counter() const { return parts_.state.location_counter; }
-  void set_location_counter(std::uint16_t address) { parts_.state.location_counter = address; }
 
   std::uint32_t error_count() const { return errors_.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
@@ -71,15 +71,20 @@ class assembly_run {
            const std::string& output_directory);
   void refuse_to_overwrite_source(const std::string& source_file_name,
                                   const std::string& output_directory);
-  void begin_pass(std::uint8_t pass);
-  void handle_line_at(std::size_t start);
-  const line_result& handle_first_pass_line(std::string_view text);
+  void first_pass_line(std::uint32_t line, std::uint16_t& location_counter);
   void consume_final_pass_line(const line_result& line);
   void finish_listing();
 
   summary_interface& summary_;
-  source_file_reader reader_;
-  line_assembly_parts parts_;
+  source_access& sources_;
+  std::string source_path_;
+  line_table lines_;
+  line_records records_;
+  labels_handler::label_table labels_;
+  line_parser parser_;
+  equ_resolver resolver_;
+  equ_settlement settlement_;
+  line_encoder encoder_;
   object_file_handler_class object_file_;
   listing_file_handler_class listing_;
   error_reporter errors_;
@@ -87,15 +92,13 @@ class assembly_run {
   // The program image and the formats the command line asked for: an output at the seam.
   program_outputs program_outputs_{summary_};
   std::vector<line_output*> outputs_;
+  // Pass 1's scratch for a line with tabs, and the final pass's.
+  std::string text_scratch_;
   // The final pass's lines and the summary's counts.
   std::uint32_t line_count_ = 0;
   std::uint32_t instruction_count_ = 0;
   std::uint32_t directive_count_ = 0;
   std::uint32_t command_count_ = 0;
-  // Where the EQU lines start, in file order: nothing but EQU lines changes anything in passes 2
-  // and 3, so those passes visit only these (pass 3 backwards).
-  std::vector<std::size_t> equ_lines_;
-  equ_sweep_schedule sweep_schedule_;
   std::string object_path_;
   std::string listing_path_;
   decimal_text lines_text_;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Line_pipeline.h"
+#include "system/Linux_source_access.h"
 #include "test_support.h"
 
 namespace {
@@ -33,12 +33,9 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
     bool operator==(const seen_line&) const = default;
   };
   struct recording_output : line_output {
-    void first_pass_line(const line_result&) override { ++first_pass_lines; }
+    void first_pass_line(std::uint16_t) override { ++first_pass_lines; }
     void final_pass_line(std::uint32_t number, const line_result& line) override {
-      lines.push_back({number,
-                       line.address,
-                       {line.bytes.begin(), line.bytes.begin() + line.byte_count},
-                       line.errors});
+      lines.push_back({number, line.address, {line.bytes.begin(), line.bytes.end()}, line.errors});
     }
     void final_pass_done(const labels_handler::label_table& labels, std::uint32_t errors) override {
       labels.for_each_label([&](std::string_view name, std::uint16_t value) {
@@ -58,7 +55,7 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
                                line("NEXT", "JR", "START"));
   test_support::recording_summary summary;
   recording_output output;
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   run.add_output(output);
   run.assemble("SEAM.asm", directory.path(), directory.path());
   EXPECT_EQ(output.first_pass_lines, 6);  // the last line end starts an empty line
@@ -76,9 +73,9 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
   EXPECT_EQ(output.error_count, 1u);
 }
 
-// A source long enough that the final pass hands its lines to a second thread: every entry is
-// listed with its own text (tabs expanded), in order, headings where they stand, and each error
-// on its line.
+// A long source whose lines hold tabs (expanded again each time a pass reads the line): every
+// entry is listed with its own text, in order, headings where they stand, and each error on its
+// line.
 TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
   constexpr std::size_t lines = 20000;
   std::string source;
@@ -94,7 +91,6 @@ TEST(Run, LongSourceIsListedInOrderWithItsErrorsOnTheirLines) {
       source += "\tLD\tA," + std::to_string(n % 256) + "\t; LINE " + number + "\r\n";
     }
   }
-  ASSERT_TRUE(line_pipeline::pays_for(source.size()));
   const auto result = assemble_text(source);
   ASSERT_EQ(result.fatal_code, 0u);
   EXPECT_EQ(result.summary.errors, errors);
@@ -233,7 +229,7 @@ TEST(Run, OutputThatWouldReplaceTheSourceIsRefusedBeforeAnythingIsWritten) {
     test_support::temporary_directory directory;
     test_support::write_file(directory.file(name), source);
     test_support::recording_summary summary;
-    assembly_run run(instruction_table::shared_directory(), summary);
+    assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
     const unsigned fatal =
         test_support::assemble_with_clean_up(run, name, directory.path(), directory.path());
     EXPECT_EQ(fatal, code) << name;
@@ -252,7 +248,7 @@ TEST(Run, OutputLinkedToTheSourceIsRefused) {
   std::filesystem::create_directory(directory.file("out"));
   std::filesystem::create_symlink(directory.file("P.asm"), directory.file("out/P.obj"));
   test_support::recording_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   EXPECT_THROW(run.assemble("P.asm", directory.path(), directory.file("out")), fatal_error);
   run.clean_up_after_fatal_error();
   EXPECT_EQ(test_support::read_file(directory.file("P.asm")), source);
@@ -270,7 +266,7 @@ TEST(Run, ListingThatCannotBeCreatedLeavesNoObjectFile) {
   test_support::write_file(directory.file("P.asm"), line("", "NOP"));
   std::filesystem::create_directory(directory.file("P.lst"));
   test_support::recording_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 28u);
@@ -300,7 +296,7 @@ TEST(Run, SourceChangedDuringTheRunIsAssembledAsItWasRead) {
   const std::string path = directory.file("P.asm");
   test_support::write_file(path, line("", "JP", "NOWHERE") + line("", "DI"));
   summary_that_edits_the_source summary(path);
-  assembly_run run(instruction_table::shared_directory(), summary);
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 0u);

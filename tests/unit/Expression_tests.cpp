@@ -6,36 +6,36 @@
 #include <string>
 #include <vector>
 
-#include "Line_assembly_parts.h"
+#include "parse/Expression_syntax.h"
+#include "resolve/Expression_evaluator.h"
+#include "resolve/Labels.h"
 #include "test_support.h"
 
 namespace {
 
-// A line assembler of its own, so that an expression can be evaluated in a chosen pass; the
-// value comes back as a value and the errors as the line's result.
+// An expression cut up and evaluated against a label table of its own, as the final pass
+// (counter at `location`) or the first pass evaluates it; the errors come back in order.
 class ExpressionTest : public ::testing::Test {
  protected:
-  // Defines a label with the given value, as pass 1 does for a label alone on its line.
-  void define(const std::string& name, std::uint16_t value) {
-    state.pass_number = 1;
-    state.location_counter = value;
-    assembler.assemble_line(name);
-  }
-  // Makes `pass` the current pass with the location counter at `location`, on a fresh line.
-  void enter_pass(std::uint8_t pass, std::uint16_t location = 0) {
-    state.pass_number = pass;
-    assembler.assemble_line({});
-    state.location_counter = location;
+  void define(const std::string& name, std::uint16_t value) { labels.define_label(name, value); }
+  expression_value evaluate(const std::string& text, std::uint16_t location = 0,
+                            bool first_pass = false) {
+    evaluation_rules rules;
+    rules.counter = location;
+    rules.undefined_first_term_goes_on = first_pass;
+    evaluation_reads reads;
+    errors.clear();
+    return evaluator.evaluate(parse_expression(text, text), text, rules, &errors, reads);
   }
   std::vector<unsigned> reported() const {
     std::vector<unsigned> codes;
-    for (const line_error error : assembler.result().errors) codes.push_back(code_of(error));
+    for (const line_error error : errors) codes.push_back(code_of(error));
     return codes;
   }
 
-  line_assembly_parts parts{instruction_table::shared_directory()};
-  assembly_state& state = parts.state;
-  source_file_line::line_assembler& assembler = parts.line_assembler;
+  labels_handler::label_table labels;
+  expression_evaluator evaluator{labels};
+  std::vector<line_error> errors;
 };
 
 struct expression_case {
@@ -88,8 +88,7 @@ TEST_F(ExpressionTest, FinalPassValuesAndErrors) {
   };
   for (const expression_case& c : cases) {
     SCOPED_TRACE(c.text);
-    enter_pass(4);
-    const auto result = assembler.evaluate_expression(c.text);
+    const auto result = evaluate(c.text);
     EXPECT_EQ(result.value, c.value);
     EXPECT_EQ(result.valid, c.valid);
     EXPECT_EQ(reported(), c.errors);
@@ -98,28 +97,26 @@ TEST_F(ExpressionTest, FinalPassValuesAndErrors) {
 
 TEST_F(ExpressionTest, FlagsTellLabelsAndLocationApart) {
   define("BASE", 0x1234);
-  enter_pass(4, 0x8000);
-  const auto location = assembler.evaluate_expression("$+3");
+  const auto location = evaluate("$+3", 0x8000);
   EXPECT_EQ(location.value, 0x8003);
   EXPECT_TRUE(location.uses_location);
   EXPECT_FALSE(location.contains_label);
-  const auto label = assembler.evaluate_expression("BASE-$");
+  const auto label = evaluate("BASE-$", 0x8000);
   EXPECT_EQ(label.value, 0x1234 - 0x8000);
   EXPECT_TRUE(label.contains_label);
   EXPECT_TRUE(label.uses_location);
-  const auto undefined = assembler.evaluate_expression("LATER");
+  const auto undefined = evaluate("LATER", 0x8000);
   EXPECT_TRUE(undefined.valid);
   EXPECT_FALSE(undefined.contains_label);
 }
 
 // A label defined further down counts as 0 in pass 1; only a first term lets evaluation go on.
-// Pass 1 reports nothing, not even a syntax error: the run reports the final pass's errors only.
+// The run reports the final pass's errors only.
 TEST_F(ExpressionTest, ForwardReferencesInPassOne) {
-  enter_pass(1);
-  EXPECT_EQ(assembler.evaluate_expression("LATER+2").value, 2);
-  EXPECT_EQ(assembler.evaluate_expression("2+LATER").value, 0);
-  EXPECT_EQ(assembler.evaluate_expression("-LATER-2").value, -2);
-  EXPECT_FALSE(assembler.evaluate_expression("12A").valid);
+  EXPECT_EQ(evaluate("LATER+2", 0, true).value, 2);
+  EXPECT_EQ(evaluate("2+LATER", 0, true).value, 0);
+  EXPECT_EQ(evaluate("-LATER-2", 0, true).value, -2);
+  EXPECT_FALSE(evaluate("12A", 0, true).valid);
   const auto result = test_support::assemble_text(test_support::line("", "DEFW", "LATER+2") +
                                                   test_support::line("LATER", "NOP"));
   EXPECT_EQ(result.error_count, 0u);

@@ -42,27 +42,34 @@ TEST_F(LabelTable, ReservedWordsAndIllegalCharactersAreRefused) {
       {"A\xE9", labels_handler::label_has_illegal_characters},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(table.define_label(c.name, 1, false), c.status) << c.name;
-    // The final pass meets the same outcome: a refused name never enters the table.
-    EXPECT_EQ(table.define_label(c.name, 1, true), c.status == labels_handler::label_added
-                                                       ? labels_handler::label_already_in_table
-                                                       : c.status)
+    EXPECT_EQ(table.define_label(c.name, 1), c.status) << c.name;
+    // A refused name never enters the table.
+    EXPECT_EQ(table.define_label(c.name, 1), c.status == labels_handler::label_added
+                                                 ? labels_handler::label_already_in_table
+                                                 : c.status)
         << c.name;
   }
   EXPECT_EQ(table.label_count(), 6u);
 }
 
-TEST_F(LabelTable, SecondDefinitionKeepsTheFirstValueAndIsReportedInTheFinalPassOnly) {
-  EXPECT_EQ(table.define_label("LBL", 10, false), labels_handler::label_added);
-  EXPECT_EQ(table.define_label("LBL", 20, false), labels_handler::label_already_in_table);
-  EXPECT_EQ(table.define_label("LBL", 10, true), labels_handler::label_already_in_table);
-  EXPECT_EQ(table.define_label("LBL", 20, true), labels_handler::label_defined_twice);
-  EXPECT_EQ(table.define_label("LBL", 30, true), labels_handler::label_defined_twice);
+TEST_F(LabelTable, SecondDefinitionKeepsTheFirstValue) {
+  EXPECT_EQ(table.define_label("LBL", 10), labels_handler::label_added);
+  EXPECT_EQ(table.define_label("LBL", 20), labels_handler::label_already_in_table);
+  EXPECT_EQ(table.define_label("LBL", 30), labels_handler::label_already_in_table);
   EXPECT_EQ(table.find_label("LBL"), std::optional<std::uint16_t>(10));
 }
 
+// Every definition after the first is error 4 in the final pass, the first one none.
+TEST(Labels, EveryDefinitionAfterTheFirstIsReported) {
+  const auto lines = test_support::final_pass_lines(
+      {line("LBL", "NOP"), line("LBL", "NOP"), line("LBL", "EQU", "5")});
+  EXPECT_TRUE(lines[0].errors.empty());
+  EXPECT_EQ(lines[1].errors, std::vector<unsigned>{4});
+  EXPECT_EQ(lines[2].errors, std::vector<unsigned>{4});
+}
+
 TEST_F(LabelTable, SavedLocations) {
-  table.define_label("X", 0x8000, false);
+  table.define_label("X", 0x8000);
   EXPECT_EQ(table.saved_location("NEVER"), 0);
   table.set_label_value("X", 5, true);
   EXPECT_EQ(table.saved_location("X"), 0x8000);

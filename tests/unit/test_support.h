@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "Line_assembly_parts.h"
 #include "Temporary_files.h"
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_source_access.h"
 
 namespace test_support {
 
@@ -107,7 +107,7 @@ inline assembly_result assemble_text(std::string_view source,
   temporary_directory directory;
   write_file(directory.file(name), source);
   assembly_result result;
-  assembly_run run(instruction_table::shared_directory(), result.summary);
+  assembly_run run(instruction_table::shared_directory(), result.summary, linux_sources());
   result.fatal_code = assemble_with_clean_up(run, name, directory.path(), directory.path());
   result.error_count = run.error_count();
   const std::string stem = name.size() >= 3 ? name.substr(0, name.size() - 3) : std::string();
@@ -165,30 +165,38 @@ struct listed_line {
   std::vector<unsigned> errors;
 };
 
-// Assembles the lines (each ending in CR LF, as line() makes them) in pass 1 and then in the
-// final pass, without files: the passes between change only EQU values, so the lines must not
-// need them. Returns what the final pass produced for each line.
-inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>& lines) {
-  line_assembly_parts parts{instruction_table::shared_directory()};
-  std::vector<listed_line> found;
-  for (const std::uint8_t pass : {1, 4}) {
-    parts.state.pass_number = pass;
-    parts.state.location_counter = 0;
-    found.clear();
-    for (const std::string& text : lines) {
-      const line_result& result =
-          parts.line_assembler.assemble_line(std::string_view(text).substr(0, text.size() - 2));
-      listed_line& line = found.emplace_back();
-      line.address = result.address;
-      for (unsigned i = 0; i < result.byte_count; ++i) {
-        char hex[2];
-        put_hex_bytes(result.bytes[i], 1, hex);
-        line.code.append(hex, 2);
-      }
-      for (const line_error error : result.errors) line.errors.push_back(code_of(error));
+// Records what the final pass produced for each line.
+class recording_output : public line_output {
+ public:
+  void final_pass_line(std::uint32_t, const line_result& result) override {
+    listed_line& line = lines.emplace_back();
+    line.address = result.address;
+    for (const std::uint8_t byte : result.bytes) {
+      char hex[2];
+      put_hex_bytes(byte, 1, hex);
+      line.code.append(hex, 2);
     }
+    for (const line_error error : result.errors) line.errors.push_back(code_of(error));
   }
-  return found;
+  void final_pass_done(const labels_handler::label_table&, std::uint32_t) override {}
+  std::vector<listed_line> lines;
+};
+
+// Assembles the lines (each ending in CR LF, as line() makes them) as one source and returns
+// what the final pass produced for each of them (not for the empty line after the last line
+// end).
+inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>& lines) {
+  std::string source;
+  for (const std::string& text : lines) source += text;
+  temporary_directory directory;
+  write_file(directory.file("LINES.asm"), source);
+  null_summary summary;
+  recording_output output;
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  run.add_output(output);
+  run.assemble("LINES.asm", directory.path(), directory.path());
+  output.lines.resize(lines.size());
+  return output.lines;
 }
 
 }  // namespace test_support

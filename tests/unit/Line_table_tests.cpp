@@ -1,11 +1,14 @@
-// The source file reader: tab stops, the 255-byte limit, line ends and its two fatal errors.
+// Reading sources into the line table: tab stops, the 255-byte limit, line ends, the two fatal
+// errors and where each line comes from.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "source/Source_file.h"
+#include "base/Paths.h"
+#include "source/Line_table.h"
+#include "system/Linux_source_access.h"
 #include "test_support.h"
 
 namespace {
@@ -18,19 +21,37 @@ struct read_result {
   unsigned fatal_code = 0;
 };
 
+// The table of one file, read whole from `path`.
+line_table table_of(const std::string& path) {
+  source_read read = linux_sources().read(path);
+  EXPECT_TRUE(read.ok) << path;
+  line_table table;
+  table.add_file(path, std::move(read.text));
+  return table;
+}
+
+// Every line of a table as its text.
+std::vector<std::string> texts(const line_table& table) {
+  std::vector<std::string> lines;
+  std::string scratch;
+  for (std::uint32_t line = 0; line < table.size(); ++line)
+    lines.emplace_back(table.text(line, scratch));
+  return lines;
+}
+
 read_result read_all(std::string_view bytes) {
   temporary_directory directory;
   write_file(directory.file("S.asm"), bytes);
-  source_file_reader reader;
-  reader.open_source_file("S.asm", directory.path());
+  line_table table = table_of(directory.file("S.asm"));
+  line_table::cursor cursor(table, 0);
   read_result result;
   try {
-    do {
-      result.lines.emplace_back(reader.read_line());
-    } while (!reader.at_end_of_file());
+    do cursor.next();
+    while (!cursor.at_end());
   } catch (const fatal_error& e) {
     result.fatal_code = e.code();
   }
+  result.lines = texts(table);
   return result;
 }
 
@@ -116,26 +137,22 @@ TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {
   EXPECT_EQ(read_all(std::string(260, 'x') + "\rX\r\n").fatal_code, 0u);
 }
 
-TEST(Reader, SourceThatCannotBeReadIsFatal26) {
+TEST(Reader, SourceThatCannotBeReadIsRefusedWithItsReason) {
   temporary_directory directory;
-  source_file_reader reader;
-  auto code_of = [&](const std::string& name) {
-    try {
-      reader.open_source_file(name, directory.path());
-    } catch (const fatal_error& e) {
-      return e.code();
-    }
-    return 0u;
+  const auto reason_of = [&](const std::string& name) {
+    const source_read read = linux_sources().read(directory.file(name));
+    EXPECT_FALSE(read.ok) << name;
+    return read.reason;
   };
-  EXPECT_EQ(code_of("MISSING.asm"), 26u);
+  EXPECT_EQ(reason_of("MISSING.asm"), "No such file or directory");
   std::filesystem::create_directory(directory.file("DIR.asm"));
-  EXPECT_EQ(code_of("DIR.asm"), 26u);
+  EXPECT_EQ(reason_of("DIR.asm"), "Is a directory");
   ASSERT_EQ(::mkfifo(directory.file("FIFO.asm").c_str(), 0600), 0);
-  EXPECT_EQ(code_of("FIFO.asm"), 26u);  // refused, never waited on
+  EXPECT_EQ(reason_of("FIFO.asm"), "Not a regular file");  // refused, never waited on
 }
 
-// The reader works on its own copy: a change another program makes to the file after it was
-// read (appended, cut short) is not seen by the passes.
+// The table works on its own copy: a change another program makes to the file after it was read
+// (appended, cut short) is not seen by the passes.
 TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
   const std::string lines = [] {
     std::string text;
@@ -148,30 +165,51 @@ TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
     temporary_directory directory;
     const std::string path = directory.file("S.asm");
     write_file(path, lines);
-    source_file_reader reader;
-    reader.open_source_file("S.asm", directory.path());
+    line_table table = table_of(path);
     if (what == change::appended) {
       std::ofstream(path, std::ios::app) << "X";
     } else {
       ASSERT_EQ(::truncate(path.c_str(), 0), 0);
     }
-    std::size_t line_count = 0;
-    do {
-      ++line_count;
-      EXPECT_EQ(reader.read_line(), "              NOP");
-    } while (!reader.at_end_of_file() && line_count < 1000);
-    EXPECT_EQ(line_count, 1000u);
-    EXPECT_TRUE(reader.read_line().empty());
-    EXPECT_TRUE(reader.at_end_of_file());
+    line_table::cursor cursor(table, 0);
+    do cursor.next();
+    while (!cursor.at_end());
+    const std::vector<std::string> read = texts(table);
+    ASSERT_EQ(read.size(), 1001u);
+    for (std::size_t i = 0; i < 1000; ++i) EXPECT_EQ(read[i], "              NOP");
+    EXPECT_TRUE(read.back().empty());
   }
 }
 
 // Files whose size the system does not report (as in /proc) are read to their end.
 TEST(Reader, FileWithoutAKnownSizeIsReadWhole) {
-  source_buffer buffer;
-  ASSERT_TRUE(buffer.read_regular_file("/proc/self/status"));
-  EXPECT_NE(buffer.view().find("Name:"), std::string_view::npos);
-  EXPECT_NE(buffer.view().find("VmRSS:"), std::string_view::npos);
+  const source_read read = linux_sources().read("/proc/self/status");
+  ASSERT_TRUE(read.ok);
+  EXPECT_NE(read.text.view().find("Name:"), std::string_view::npos);
+  EXPECT_NE(read.text.view().find("VmRSS:"), std::string_view::npos);
+}
+
+// A line's position: its file and its number there.
+TEST(Reader, LinesKnowTheirFileAndNumber) {
+  temporary_directory directory;
+  write_file(directory.file("A.asm"), "A1\nA2\n");
+  write_file(directory.file("B.asm"), "B1\r\nB2");
+  line_table table = table_of(directory.file("A.asm"));
+  table.add_file("B", linux_sources().read(directory.file("B.asm")).text);
+  line_table::cursor a(table, 0);
+  line_table::cursor b(table, 1);
+  a.next();  // A1
+  b.next();  // B1
+  b.next();  // B2
+  a.next();  // A2
+  a.next();  // the empty line after A2
+  const std::vector<std::pair<std::uint16_t, std::uint32_t>> expected = {
+      {0, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 3}};
+  for (std::uint32_t line = 0; line < table.size(); ++line) {
+    const source_position position = table.position(line);
+    EXPECT_EQ(std::make_pair(position.file, position.line), expected[line]) << line;
+  }
+  EXPECT_EQ(texts(table), (std::vector<std::string>{"A1", "B1", "B2", "A2", ""}));
 }
 
 TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {

@@ -1,15 +1,17 @@
-// Control lines ("*" in column 1): listing switches, headings and cycle-counted blocks. The line
-// assembler only reads the command; the run carries it out in the final pass (see listing_lines).
-#include "Source_file_line.h"
-
-namespace source_file_line {
+// Control lines ("*" in column 1): listing switches, headings and cycle-counted blocks. The parser
+// only reads the command; the run carries it out in the final pass (see listing/Listing_lines.h).
+#include "parse/Line_parser.h"
 
 // Returns the position after the command, where only blanks or a comment may follow.
-std::size_t line_assembler::process_control_line() {
+std::size_t line_parser::scan_control_line() {
   const std::size_t n = length();
-  auto recognise = [&](char letter, bool on, std::string_view heading = {}) {
-    result_.command = {letter, on, heading};
-    result_.kind = line_kind::command;
+  auto recognise = [&](char letter, bool on) {
+    record_item item;
+    item.type = record_item::kind::command;
+    item.command_letter = letter;
+    item.command_on = on;
+    line_.items.push_back(item);
+    line_.header.kind = line_kind::command;
   };
   if (n == 1) {
     error(line_error::command_not_recognised);
@@ -38,12 +40,10 @@ std::size_t line_assembler::process_control_line() {
       if (column(3) != ' ')
         error(line_error::command_not_recognised);
       else
-        recognise(command, false, slice(3, n));
+        recognise(command, false);
     }
     return n;
   }
   error(line_error::command_not_recognised);
   return 2;
 }
-
-}  // namespace source_file_line

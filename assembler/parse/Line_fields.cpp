@@ -1,8 +1,7 @@
 // The fixed-column layout of a source line: label in columns 1-13, mnemonic or directive from
 // column 15, operand from column 20, then a comment that begins with ";".
-#include "Source_file_line.h"
+#include "parse/Line_parser.h"
 
-namespace source_file_line {
 namespace {
 
 bool is_letter(char c) {
@@ -11,26 +10,43 @@ bool is_letter(char c) {
 
 }  // namespace
 
-void line_assembler::scan_label_field() {
+const parsed_line& line_parser::parse(std::string_view text) {
+  text_ = text;
+  fields_ = field_state{};
+  line_.header = record_header{};
+  line_.items.clear();
+  line_.label = {};
+  line_.first_pass_size = 0;
+  line_.origin = nullptr;
+  scan_label_field();
+  if (!fields_.line_finished) scan_mnemonic_field();
+  if (!fields_.line_finished) scan_operand_field();
+  line_.header.equ_line = fields_.directive == directive_code::EQU;
+  for (const record_item& item : line_.items)
+    if (item.type == record_item::kind::value && item.use == value_use::origin)
+      line_.origin = &item.expression;
+  return line_;
+}
+
+void line_parser::scan_label_field() {
   const std::size_t n = length();
   if (n == 0 || column(1) == ';') {
-    line.line_finished = true;
+    fields_.line_finished = true;
     return;
   }
-  line.label_status = labels_handler::no_label;
   if (n <= 13)
-    line.line_finished = true;
+    fields_.line_finished = true;
   else if (column(13) == ' ')
-    line.column_13_blank = true;
+    fields_.column_13_blank = true;
   const std::size_t field_end = std::min<std::size_t>(13, n);  // index past the field
   const char first = column(1);
   std::size_t i = 1;
   bool first_reported = false;
   if (first == '*') {
-    line.line_finished = true;
-    std::size_t p = process_control_line();
+    fields_.line_finished = true;
+    std::size_t p = scan_control_line();
     p = skip_blanks(p, n);
-    if (p < n && !(line.text[p] == ';' && line.text[p - 1] == ' '))
+    if (p < n && !(text_[p] == ';' && text_[p - 1] == ' '))
       error(line_error::illegal_characters_after_command);
     return;
   }
@@ -41,60 +57,40 @@ void line_assembler::scan_label_field() {
   if (first == ' ' && n > 13 && slice(1, 13) == blank_columns_2_to_13) return;
   if (first != ' ') {
     std::size_t end = 1;
-    while (end < field_end && line.text[end] != ' ') ++end;
+    while (end < field_end && text_[end] != ' ') ++end;
     if (!is_letter(first)) {
       error(line_error::illegal_character);
       first_reported = true;
     } else {
-      line.label_text = slice(0, end);
-      define_line_label();
+      // The run enters the label; the status it gets decides the line's first error.
+      line_.label = slice(0, end);
+      line_.header.label_length = static_cast<std::uint8_t>(end);
     }
     if (end == field_end) return;
     i = end;
   }
   i = skip_blanks(i, field_end);
   if (i == field_end) return;
-  if (line.text[i] == ';')
-    line.line_finished = true;
+  if (text_[i] == ';')
+    fields_.line_finished = true;
   else if (first == ' ')
     error(line_error::label_not_at_column_1);
   else if (!first_reported)
     error(line_error::illegal_character);
 }
 
-void line_assembler::define_line_label() {
-  line.label_status =
-      context_.labels.define_label(line.label_text, context_.state.location_counter, pass() == 4);
-  switch (line.label_status) {
-    case labels_handler::label_added:
-      result_.label_added = true;
-      break;
-    case labels_handler::label_is_reserved_word:
-      error(line_error::label_is_reserved_word);
-      break;
-    case labels_handler::label_has_illegal_characters:
-      error(line_error::label_has_illegal_characters);
-      break;
-    case labels_handler::label_defined_twice:
-      error(line_error::label_defined_twice);
-      break;
-    default:
-      break;
-  }
-}
-
-void line_assembler::scan_mnemonic_field() {
+void line_parser::scan_mnemonic_field() {
   const std::size_t n = length();
   if (n <= 19)
-    line.line_finished = true;
+    fields_.line_finished = true;
   else
-    line.column_19_blank = column(19) == ' ';
+    fields_.column_19_blank = column(19) == ' ';
   const std::size_t field_end = n >= 20 ? 19 : n;  // columns 14 to 19 at most
   std::size_t i = 13;
   i = skip_blanks(i, field_end);
   if (i >= field_end) return;
-  if (line.text[i] == ';' && (i != 13 || line.column_13_blank)) {
-    line.line_finished = true;
+  if (text_[i] == ';' && (i != 13 || fields_.column_13_blank)) {
+    fields_.line_finished = true;
     return;
   }
   bool column_14_error = false;
@@ -110,39 +106,35 @@ void line_assembler::scan_mnemonic_field() {
     }
     i = j;
   } else if (i > 14) {
-    // A word that starts right of column 15.
+    // A word that starts right of column 15 is not assembled.
     error(line_error::mnemonic_not_at_column_15);
-    while (i < field_end && line.text[i] != ' ') ++i;
+    while (i < field_end && text_[i] != ' ') ++i;
     i = skip_blanks(i, field_end);
     check_mnemonic_field_rest(i, field_end, column_14_error, true);
     return;
   }
   const std::size_t limit = n >= 19 ? 18 : n;
   std::size_t end = 14;
-  while (end < limit && line.text[end] != ' ') ++end;
-  line.mnemonic_text = slice(14, end);
-  const instruction_table::directory_type* entry = nullptr;
-  // Passes 2 and 3 meet only EQU lines, so they need not look for mnemonics.
-  if (!equ_pass()) entry = context_.directory.entry(line.mnemonic_text);
+  while (end < limit && text_[end] != ' ') ++end;
+  fields_.mnemonic_text = slice(14, end);
+  const instruction_table::directory_type* entry = directory_.entry(fields_.mnemonic_text);
   bool recognised = entry != nullptr;
   if (entry == nullptr) {
-    line.directive_code = directive_code_of(line.mnemonic_text);
-    if (line.directive_code == no_directive) {
+    fields_.directive = directive_of(fields_.mnemonic_text);
+    recognised = true;
+    if (fields_.directive == directive_code::none)
       error(line_error::unrecognised_mnemonic);
-      recognised = true;
-    } else {
-      recognised = true;
+    else
       directive_in_mnemonic_field();
-    }
   } else {
-    line.has_mnemonic = true;
-    line.mnemonic_entry = entry;
-    result_.kind = line_kind::instruction;
+    fields_.has_mnemonic = true;
+    fields_.mnemonic_entry = entry;
+    line_.header.kind = line_kind::instruction;
     const instruction_class_base* operandless = entry->find_form(std::string_view{});
-    if (line.line_finished && operandless == nullptr) error(line_error::illegal_operand);
-    if (operandless != nullptr && (line.line_finished || !is_ret())) {
-      result_.instruction = operandless;
-      emit_instruction();
+    if (fields_.line_finished && operandless == nullptr) error(line_error::illegal_operand);
+    if (operandless != nullptr && (fields_.line_finished || !is_ret())) {
+      select(operandless);
+      place_instruction();
     }
   }
   if (end < field_end) {
@@ -152,55 +144,53 @@ void line_assembler::scan_mnemonic_field() {
   }
 }
 
-void line_assembler::check_mnemonic_field_rest(std::size_t position, std::size_t field_end,
-                                               bool column_14_error, bool recognised) {
+void line_parser::check_mnemonic_field_rest(std::size_t position, std::size_t field_end,
+                                            bool column_14_error, bool recognised) {
   if (position >= field_end) return;
-  if (line.text[position] == ';' && line.text[position - 1] == ' ') {
-    line.line_finished = true;
+  if (text_[position] == ';' && text_[position - 1] == ' ') {
+    fields_.line_finished = true;
     return;
   }
   if (recognised && column_14_error) return;
   error(recognised ? line_error::illegal_character : line_error::mnemonic_not_at_column_15);
 }
 
-void line_assembler::scan_operand_field() {
+void line_parser::scan_operand_field() {
   const std::size_t n = length();
   std::size_t blank = 19;
-  while (blank < n && line.text[blank] != ' ') ++blank;
+  while (blank < n && text_[blank] != ' ') ++blank;
   std::string_view operand;
   bool ended_at_blank = false;
-  const bool comment_at_20 = n > 19 && line.column_19_blank && column(20) == ';';
+  const bool comment_at_20 = n > 19 && fields_.column_19_blank && column(20) == ';';
   if (blank >= n) {
-    line.line_finished = true;
+    fields_.line_finished = true;
     if (n > 19 && !comment_at_20) operand = slice(19, n);
   } else if (blank == 19) {
-    line.line_finished = true;
+    fields_.line_finished = true;
     if (n >= 21) {
       std::size_t p = 20;
       p = skip_blanks(p, n);
-      if (p < n && line.text[p] != ';') error(line_error::comment_without_semicolon);
+      if (p < n && text_[p] != ';') error(line_error::comment_without_semicolon);
     }
   } else if (comment_at_20) {
-    line.line_finished = true;
+    fields_.line_finished = true;
   } else {
     operand = slice(19, blank);
     ended_at_blank = true;
   }
-  if (!line.has_mnemonic && line.directive_code == no_directive) {
+  if (!fields_.has_mnemonic && fields_.directive == directive_code::none) {
     if (!operand.empty()) error(line_error::illegal_character);
-  } else if (line.directive_code != no_directive) {
+  } else if (fields_.directive != directive_code::none) {
     directive_with_operand(operand);
   } else {
     dispatch_operand(operand);
   }
-  if (ended_at_blank && !line.line_finished) check_comment_field(blank);
+  if (ended_at_blank && !fields_.line_finished) check_comment_field(blank);
 }
 
-void line_assembler::check_comment_field(std::size_t operand_end) {
-  line.line_finished = true;
+void line_parser::check_comment_field(std::size_t operand_end) {
+  fields_.line_finished = true;
   std::size_t p = operand_end + 1;
   p = skip_blanks(p, length());
-  if (p < length() && line.text[p] != ';') error(line_error::comment_without_semicolon);
+  if (p < length() && text_[p] != ';') error(line_error::comment_without_semicolon);
 }
-
-}  // namespace source_file_line

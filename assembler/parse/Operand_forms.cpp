@@ -1,5 +1,5 @@
 // Operand matching: the source operand is turned into one of the instruction table's operand
-// patterns, the values are evaluated and checked, and the instruction's bytes are emitted.
+// patterns, which selects the instruction; the values it holds are kept for the encoder.
 // Patterns stand "&&" for a byte, "&&&&" for a word, "^^" for a relative offset and "%%" for an
 // index displacement. The forms (an indexed operand tries the I forms first, then all try the G
 // or S forms):
@@ -23,11 +23,10 @@
 //   S3     e                                                       DJNZ LOOP
 #include <array>
 
-#include "Source_file_line.h"
 #include "instructions/Keyword_search.h"
-#include "resolve/Labels.h"
+#include "parse/Label_syntax.h"
+#include "parse/Line_parser.h"
 
-namespace source_file_line {
 namespace {
 
 constexpr std::array<std::string_view, 11> eight_bit_registers = {
@@ -46,8 +45,8 @@ constexpr auto npos = std::string_view::npos;
 
 // The label alphabet, signs, "#" for hexadecimal, the comma and the parentheses.
 constexpr bool is_operand_character(char c) {
-  return labels_handler::label_alphabet[static_cast<unsigned char>(c)] || c == '+' || c == '-' ||
-         c == '#' || c == ',' || c == '(' || c == ')';
+  return label_alphabet[static_cast<unsigned char>(c)] || c == '+' || c == '-' || c == '#' ||
+         c == ',' || c == '(' || c == ')';
 }
 
 // Where an operand's parentheses and comma are, found in one look at each character: the first
@@ -100,7 +99,7 @@ bool has_placeholder(std::string_view pattern) {
 }  // namespace
 
 // Joins the parts in the scratch buffer; a pattern too long for it matches nothing anyway.
-std::string_view line_assembler::make_pattern(std::initializer_list<std::string_view> parts) {
+std::string_view line_parser::make_pattern(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (std::string_view part : parts) {
     const std::size_t n = std::min(part.size(), pattern_.size() - size);
@@ -110,12 +109,8 @@ std::string_view line_assembler::make_pattern(std::initializer_list<std::string_
   return {pattern_.data(), size};
 }
 
-const instruction_class_base* line_assembler::find_pattern(std::string_view pattern) {
-  return line.mnemonic_entry->find_form(pattern);
-}
-
-void line_assembler::dispatch_operand(std::string_view operand) {
-  const instruction_class_base* operandless = line.mnemonic_entry->find_form(std::string_view{});
+void line_parser::dispatch_operand(std::string_view operand) {
+  const instruction_class_base* operandless = fields_.mnemonic_entry->find_form(std::string_view{});
   if (operandless == nullptr) {
     if (operand.empty()) {
       error(line_error::illegal_operand);
@@ -123,31 +118,31 @@ void line_assembler::dispatch_operand(std::string_view operand) {
     }
     const instruction_class_base* exact = find_pattern(operand);
     if (exact == nullptr) {
-      assemble_operand(operand);
+      match_operand(operand);
       return;
     }
-    result_.instruction = exact;
+    select(exact);
     if (has_placeholder(exact->operand_text()))
-      assemble_operand(operand);
+      match_operand(operand);
     else
-      emit_instruction();
+      place_instruction();
     return;
   }
-  result_.instruction = operandless;
+  select(operandless);
   if (!operand.empty()) {
     const instruction_class_base* exact = find_pattern(operand);
     if (exact == nullptr) {
       error(line_error::illegal_operand);
       return;
     }
-    result_.instruction = exact;
-    emit_byte(exact->first_byte);
+    select(exact);
+    place({exact->first_byte});
   } else if (is_ret()) {
-    emit_instruction();
+    place_instruction();
   }
 }
 
-void line_assembler::assemble_operand(std::string_view operand) {
+void line_parser::match_operand(std::string_view operand) {
   const operand_shape shape = shape_of(operand);
   if (!shape.valid_characters || shape.parenthesis_repeated) {
     error(line_error::illegal_character_in_operand);
@@ -172,30 +167,23 @@ void line_assembler::assemble_operand(std::string_view operand) {
   const std::string_view after_open = parentheses ? operand.substr(open + 1) : std::string_view{};
   const bool index = after_open.starts_with("IX") || after_open.starts_with("IY");
   if (index) {
-    std::int32_t displacement = 0;
+    // Without its sign the displacement counts as 0.
     const std::size_t sign = open + 3;
-    if (sign >= close || (operand[sign] != '+' && operand[sign] != '-')) {
+    if (sign >= close || (operand[sign] != '+' && operand[sign] != '-'))
       error(line_error::index_register_without_sign);
-    } else {
-      const expression_value value =
-          evaluate_operand_expression(operand.substr(sign, close - sign));
-      if (value.valid && (value.value < -128 || value.value > 127))
-        error(line_error::index_offset_out_of_range);
-      else
-        displacement = value.value;
-    }
-    if (assemble_index_operand(operand, open, close, comma, displacement)) return;
+    else
+      value(value_use::displacement, operand.substr(sign, close - sign));
+    if (match_index_operand(operand, open, close, comma)) return;
   }
   if (comma != npos)
-    assemble_general_with_comma(operand, parentheses, open, close, comma);
+    match_general_with_comma(operand, parentheses, open, close, comma);
   else
-    assemble_general_without_comma(operand);
+    match_general_without_comma(operand);
 }
 
 // The index forms; false when the operand fits none of them and the general forms follow.
-bool line_assembler::assemble_index_operand(std::string_view operand, std::size_t open,
-                                            std::size_t close, std::size_t comma,
-                                            std::int32_t displacement) {
+bool line_parser::match_index_operand(std::string_view operand, std::size_t open, std::size_t close,
+                                      std::size_t comma) {
   const std::string_view index_pattern = operand[open + 2] == 'X' ? "(IX%%)" : "(IY%%)";
   const std::size_t last = operand.size() - 1;
   if (comma == npos) {  // I4: the parentheses must hold the whole operand
@@ -204,8 +192,8 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
     if (found == nullptr) {
       error(line_error::illegal_operand);
     } else {
-      result_.instruction = found;
-      emit_with_byte_operand(displacement);
+      select(found);
+      place_index_byte();
     }
     return true;
   }
@@ -217,19 +205,11 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
     if (found == nullptr) {
       error(line_error::illegal_operand);
     } else if (to_register) {
-      result_.instruction = found;
-      emit_with_byte_operand(displacement);
+      select(found);
+      place_index_byte();
     } else {
-      result_.instruction = found;
-      const expression_value value = evaluate_operand_expression(source);
-      if (value.valid) {
-        std::int32_t v = value.value;
-        if (v < -128 || v > 255) {
-          error(line_error::byte_out_of_range);
-          v = 0;
-        }
-        emit_index_immediate(v, displacement);
-      }
+      select(found);
+      value(value_use::index_immediate, source);
     }
     return true;
   }
@@ -245,8 +225,8 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
         error(line_error::illegal_operand);
         continue;
       }
-      result_.instruction = found;
-      emit_with_byte_operand(displacement);
+      select(found);
+      place_index_byte();
       return true;
     }
     return false;
@@ -261,126 +241,96 @@ bool line_assembler::assemble_index_operand(std::string_view operand, std::size_
   if (found == nullptr) {
     error(line_error::illegal_operand);
   } else {
-    result_.instruction = found;
-    emit_with_byte_operand(displacement);
+    select(found);
+    place_index_byte();
   }
   return true;
 }
 
-void line_assembler::assemble_general_with_comma(std::string_view operand, bool parentheses,
-                                                 std::size_t open, std::size_t close,
-                                                 std::size_t comma) {
+void line_parser::match_general_with_comma(std::string_view operand, bool parentheses,
+                                           std::size_t open, std::size_t close, std::size_t comma) {
   const std::string_view destination = operand.substr(0, comma);
   const std::string_view source = operand.substr(comma + 1);
   if (parentheses) {
     if (open == 0 && comma == close + 1) {  // G1
       if (const auto* found = find_pattern(make_pattern({"(&&),", source}))) {
-        assemble_value(found, operand.substr(1, close - 1), value_size::byte);
+        operand_value(found, operand.substr(1, close - 1), value_use::operand_byte);
         return;
       }
     }
     if (keyword_present(memory_form_registers, source)) {  // G2
       const std::size_t start = std::min<std::size_t>(1, close);
-      assemble_value(find_pattern(make_pattern({"(&&&&),", source})),
-                     operand.substr(start, close - start), value_size::word);
+      operand_value(find_pattern(make_pattern({"(&&&&),", source})),
+                    operand.substr(start, close - start), value_use::operand_word);
       return;
     }
     if (open == comma + 1 && close == operand.size() - 1) {
       const std::string_view inner = operand.substr(open + 1, close - open - 1);
       if (const auto* found = find_pattern(make_pattern({destination, ",(&&)"}))) {  // G3
-        assemble_value(found, inner, value_size::byte);
+        operand_value(found, inner, value_use::operand_byte);
         return;
       }
       if (keyword_present(memory_form_registers, destination)) {  // G4
-        assemble_value(find_pattern(make_pattern({destination, ",(&&&&)"})), inner,
-                       value_size::word);
+        operand_value(find_pattern(make_pattern({destination, ",(&&&&)"})), inner,
+                      value_use::operand_word);
         return;
       }
     }
     if (operand.starts_with("(HL),")) {  // G5
-      assemble_value(find_pattern("(HL),&&"), source, value_size::byte);
+      operand_value(find_pattern("(HL),&&"), source, value_use::operand_byte);
       return;
     }
     error(line_error::illegal_operand);
     return;
   }
   if (destination.size() == 2 && keyword_present(register_pairs, destination)) {  // G6
-    assemble_value(find_pattern(make_pattern({destination, ",&&&&"})), source, value_size::word);
+    operand_value(find_pattern(make_pattern({destination, ",&&&&"})), source,
+                  value_use::operand_word);
     return;
   }
   if (keyword_present(relative_conditions, destination)) {  // G7
     if (const auto* found = find_pattern(make_pattern({destination, ",^^"}))) {
-      assemble_value(found, source, value_size::relative);
+      operand_value(found, source, value_use::relative_target);
       return;
     }
   }
   if (keyword_present(absolute_conditions, destination)) {  // G8
     if (const auto* found = find_pattern(make_pattern({destination, ",&&&&"}))) {
-      assemble_value(found, source, value_size::word);
+      operand_value(found, source, value_use::operand_word);
       return;
     }
   }
   if (keyword_present(eight_bit_registers, destination)) {  // G9
-    assemble_value(find_pattern(make_pattern({destination, ",&&"})), source, value_size::byte);
+    operand_value(find_pattern(make_pattern({destination, ",&&"})), source,
+                  value_use::operand_byte);
     return;
   }
   error(line_error::illegal_operand);
 }
 
-void line_assembler::assemble_general_without_comma(std::string_view operand) {
+void line_parser::match_general_without_comma(std::string_view operand) {
   // S1, S2 and S3 in turn.
-  static constexpr std::array<std::pair<std::string_view, value_size>, 3> forms = {
-      {{"&&&&", value_size::word}, {"&&", value_size::byte}, {"^^", value_size::relative}}};
+  static constexpr std::array<std::pair<std::string_view, value_use>, 3> forms = {
+      {{"&&&&", value_use::operand_word},
+       {"&&", value_use::operand_byte},
+       {"^^", value_use::relative_target}}};
   for (const auto& [pattern, size] : forms) {
     if (const auto* found = find_pattern(pattern)) {
-      assemble_value(found, operand, size);
+      operand_value(found, operand, size);
       return;
     }
   }
   error(line_error::illegal_operand);
 }
 
-// The common step of every form that carries a value: select the instruction, evaluate, check
-// the range and emit. A missing instruction is error 17; an invalid expression emits nothing.
-void line_assembler::assemble_value(const instruction_class_base* instruction,
-                                    std::string_view value_text, value_size size) {
+// The common step of every form that carries a value: select the instruction and keep its value
+// to be placed. A missing instruction is error 17.
+void line_parser::operand_value(const instruction_class_base* instruction,
+                                std::string_view value_text, value_use use) {
   if (instruction == nullptr) {
     error(line_error::illegal_operand);
     return;
   }
-  result_.instruction = instruction;
-  const expression_value value = evaluate_operand_expression(value_text);
-  if (!value.valid) return;
-  std::int32_t v = value.value;
-  switch (size) {
-    case value_size::byte:
-      if (v < -128 || v > 255) {
-        error(line_error::byte_out_of_range);
-        v = 0;
-      }
-      emit_with_byte_operand(v);
-      break;
-    case value_size::word:
-      if (v < -32768 || v > 65535) {
-        error(line_error::word_out_of_range);
-        v = 0;
-      }
-      emit_with_word_operand(v);
-      break;
-    case value_size::relative:
-      assemble_relative(v);
-      break;
-  }
+  select(instruction);
+  value(use, value_text);
 }
-
-void line_assembler::assemble_relative(std::int32_t target) {
-  std::int32_t offset = 0;
-  if (!line.undefined_label_used) offset = target - context_.state.location_counter - 2;
-  if (offset < -128 || offset > 127) {
-    error(line_error::relative_offset_out_of_range);
-    offset = 0;
-  }
-  emit_with_byte_operand(offset);
-}
-
-}  // namespace source_file_line

@@ -1,0 +1,46 @@
+// The encoder: the final pass's work on one line. It walks the line's record, evaluates its
+// expressions with the final label values, checks their ranges and places the bytes, and gives
+// the line's result: address, bytes, instruction, errors in the order of the line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "encode/Line_result.h"
+#include "parse/Line_record.h"
+#include "resolve/Equ_resolver.h"
+#include "resolve/Expression_evaluator.h"
+#include "resolve/Labels.h"
+
+class line_encoder {
+ public:
+  explicit line_encoder(const labels_handler::label_table& labels)
+      : labels_(labels), evaluator_(labels) {}
+
+  void set_settlement(const equ_settlement& settlement) { settlement_ = settlement; }
+
+  // Encodes the record `record` reads, of the line `text`, placing its bytes from
+  // `location_counter` on (which it moves). The result views `text` and stays valid until the
+  // next line is encoded.
+  const line_result& encode(line_records::reader& record, std::string_view text,
+                            std::uint16_t& location_counter);
+
+ private:
+  void value(const record_item& item);
+  void directive_value(value_use use, const expression_value& value);
+  void equ_value(std::int32_t value);
+  void place(const std::uint8_t* bytes, std::size_t count);
+  void error(line_error code) { result_.errors.push_back(code); }
+
+  const labels_handler::label_table& labels_;
+  expression_evaluator evaluator_;
+  equ_settlement settlement_;
+  // The line under way.
+  line_result result_;
+  record_header header_;
+  std::uint16_t* location_counter_ = nullptr;
+  std::int32_t displacement_ = 0;
+  bool undefined_label_used_ = false;
+  std::vector<std::uint8_t> bytes_;
+};

@@ -1,0 +1,65 @@
+// Directives: ORG, EQU, DEFB, DEFW, BYTE and WORD, each with at most one expression.
+#include <array>
+
+#include "parse/Line_parser.h"
+
+namespace {
+
+struct directive_name {
+  std::string_view name;
+  directive_code code;
+};
+
+constexpr std::array<directive_name, 6> directive_names = {{{"BYTE", directive_code::BYTE},
+                                                            {"DEFB", directive_code::DEFB},
+                                                            {"DEFW", directive_code::DEFW},
+                                                            {"EQU", directive_code::EQU},
+                                                            {"ORG", directive_code::ORG},
+                                                            {"WORD", directive_code::WORD}}};
+
+bool needs_operand(directive_code code) {
+  return code == directive_code::ORG || code == directive_code::EQU ||
+         code == directive_code::DEFB || code == directive_code::DEFW;
+}
+
+}  // namespace
+
+directive_code directive_of(std::string_view word) {
+  for (const directive_name& d : directive_names)
+    if (d.name == word) return d.code;
+  return directive_code::none;
+}
+
+// BYTE and WORD place their zero at once; so do DEFB and DEFW without an operand field.
+void line_parser::directive_in_mnemonic_field() {
+  const directive_code code = fields_.directive;
+  const bool finished = fields_.line_finished;
+  line_.header.kind = line_kind::directive;
+  if (finished && needs_operand(code)) error(line_error::expression_not_valid);
+  if (code == directive_code::BYTE || (finished && code == directive_code::DEFB))
+    place({0});
+  else if (code == directive_code::WORD || (finished && code == directive_code::DEFW))
+    place({0, 0}, true);
+}
+
+void line_parser::directive_with_operand(std::string_view operand) {
+  const directive_code code = fields_.directive;
+  if (code == directive_code::BYTE || code == directive_code::WORD) {
+    if (!operand.empty()) error(line_error::expression_not_valid);
+    return;
+  }
+  if (operand.empty()) {
+    error(line_error::expression_not_valid);
+    return;
+  }
+  switch (code) {
+    case directive_code::ORG:
+      return value(value_use::origin, operand);
+    case directive_code::EQU:
+      return value(value_use::equ_value, operand);
+    case directive_code::DEFB:
+      return value(value_use::data_byte, operand);
+    default:
+      return value(value_use::data_word, operand);
+  }
+}

@@ -1,0 +1,113 @@
+#include "parse/Expression_syntax.h"
+
+#include "parse/Label_syntax.h"
+
+namespace {
+
+constexpr std::int64_t largest_number = 0xFFFFF;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+expression_term invalid(line_error error) {
+  expression_term term;
+  term.type = expression_term::kind::invalid;
+  term.error = error;
+  return term;
+}
+
+expression_term number(std::int32_t value) {
+  expression_term term;
+  term.value = value;
+  return term;
+}
+
+expression_term decimal(std::string_view digits) {
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    if (!is_digit(c)) return invalid(line_error::illegal_decimal_digit);
+    if (value <= largest_number) value = value * 10 + (c - '0');
+  }
+  if (value > largest_number) return invalid(line_error::value_out_of_range);
+  return number(static_cast<std::int32_t>(value));
+}
+
+// The digits after "#"; none is 0 (a first term straight before its operator, as in "#+1").
+expression_term hexadecimal(std::string_view digits) {
+  for (const char c : digits)
+    if (!is_digit(c) && !(c >= 'A' && c <= 'F'))
+      return invalid(line_error::illegal_hexadecimal_digit);
+  if (digits.size() > 5) return invalid(line_error::value_out_of_range);
+  std::int32_t value = 0;
+  for (const char c : digits) value = value * 16 + (is_digit(c) ? c - '0' : c - 'A' + 10);
+  return number(value);
+}
+
+expression_term label(std::string_view line, std::string_view name) {
+  if (name.size() > longest_label) return invalid(line_error::expression_not_valid);
+  if (name.size() > 1 && first_illegal_label_character(name) != name.size())
+    return invalid(line_error::label_has_illegal_characters);
+  expression_term term;
+  term.type = expression_term::kind::label;
+  term.start = static_cast<std::uint16_t>(name.data() - line.data());
+  term.length = static_cast<std::uint8_t>(name.size());
+  return term;
+}
+
+// A term by its first character.
+expression_term term_of(std::string_view line, std::string_view text) {
+  const char c = text.empty() ? '\0' : text.front();
+  if (is_digit(c)) return decimal(text);
+  if (is_letter(c)) return label(line, text);
+  if (c == '#') return hexadecimal(text.substr(1));
+  if (c == '$') {
+    if (text.size() != 1) return invalid(line_error::expression_not_valid);
+    expression_term term;
+    term.type = expression_term::kind::location;
+    return term;
+  }
+  return invalid(line_error::illegal_character_in_operand);
+}
+
+parsed_expression shape_error(line_error error) {
+  parsed_expression expression;
+  expression.shape_valid = false;
+  expression.shape_error = error;
+  return expression;
+}
+
+}  // namespace
+
+parsed_expression parse_expression(std::string_view line, std::string_view text) {
+  const auto not_valid = [] { return shape_error(line_error::expression_not_valid); };
+  if (text.empty() || text == "#") return not_valid();
+  const std::size_t sign = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (sign == 1 && (text.size() == 1 || text.substr(1) == "#")) return not_valid();
+  std::size_t op = std::string_view::npos;
+  if (text.size() > sign + 1) {
+    const std::size_t minus = text.find('-', sign);
+    const std::size_t plus = text.find('+', sign);
+    if (minus != std::string_view::npos && plus != std::string_view::npos) return not_valid();
+    op = minus != std::string_view::npos ? minus : plus;
+    if (op != std::string_view::npos) {
+      if (text.find(text[op], op + 1) != std::string_view::npos) return not_valid();
+      const std::string_view rest = text.substr(op + 1);
+      if (rest.empty() || rest == "#") return not_valid();
+    }
+  }
+  const std::string_view first = text.substr(sign, op == std::string_view::npos ? op : op - sign);
+  // An operator straight after the sign: the term starts with an illegal character.
+  if (first.empty()) return shape_error(line_error::illegal_character_in_operand);
+  parsed_expression expression;
+  expression.negative = sign == 1 && text[0] == '-';
+  expression.first = term_of(line, first);
+  if (op != std::string_view::npos) {
+    expression.operation = text[op];
+    expression.second = term_of(line, text.substr(op + 1));
+  }
+  return expression;
+}

@@ -1,0 +1,112 @@
+// The line parser: cuts a source line into its fixed-column fields, checks them, recognises the
+// mnemonic, directive or control command, matches the operand against the instruction
+// directory's forms and cuts its expressions up, all from the line's text alone. What it finds
+// becomes the line's record (parse/Line_record.h): the errors of the text in their place, the
+// bytes the text alone decides, and the expressions whose values decide the rest.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "instructions/Instruction_table.h"
+#include "parse/Line_record.h"
+
+enum class directive_code : std::uint8_t { none, ORG, EQU, DEFB, DEFW, BYTE, WORD };
+
+// The directive a word names, none when it is none of the six.
+directive_code directive_of(std::string_view word);
+
+// One line as parsed: its record's parts, and what the first pass needs of it.
+struct parsed_line {
+  record_header header;
+  std::vector<record_item> items;
+  // The label at column 1, to be entered at the line's address; empty for none.
+  std::string_view label;
+  // The bytes the line places in the first pass, where an undefined label counts as 0; an ORG
+  // line places none and sets the location counter with `origin` instead.
+  std::uint16_t first_pass_size = 0;
+  const parsed_expression* origin = nullptr;
+};
+
+class line_parser {
+ public:
+  explicit line_parser(const instruction_table::instruction_directory& directory)
+      : directory_(directory) {}
+
+  // Parses one line (tabs expanded, line end removed). The result views `text` and stays valid
+  // until the next line is parsed.
+  const parsed_line& parse(std::string_view text);
+
+ private:
+  // The fields as the stages find them.
+  struct field_state {
+    bool line_finished = false;
+    directive_code directive = directive_code::none;
+    bool has_mnemonic = false;
+    bool column_13_blank = false;
+    bool column_19_blank = false;
+    std::string_view mnemonic_text;
+    const instruction_table::directory_type* mnemonic_entry = nullptr;
+  };
+
+  // The fixed columns (Line_fields.cpp).
+  void scan_label_field();
+  void scan_mnemonic_field();
+  void check_mnemonic_field_rest(std::size_t position, std::size_t field_end, bool column_14_error,
+                                 bool recognised);
+  void scan_operand_field();
+  void check_comment_field(std::size_t operand_end);
+  bool is_ret() const { return fields_.mnemonic_text == "RET"; }
+
+  // Control lines (Control_line_fields.cpp); returns the position after the command.
+  std::size_t scan_control_line();
+
+  // Directives (Directive_fields.cpp).
+  void directive_in_mnemonic_field();
+  void directive_with_operand(std::string_view operand);
+
+  // Operands (Operand_forms.cpp).
+  void dispatch_operand(std::string_view operand);
+  void match_operand(std::string_view operand);
+  bool match_index_operand(std::string_view operand, std::size_t open, std::size_t close,
+                           std::size_t comma);
+  void match_general_with_comma(std::string_view operand, bool parentheses, std::size_t open,
+                                std::size_t close, std::size_t comma);
+  void match_general_without_comma(std::string_view operand);
+  void operand_value(const instruction_class_base* instruction, std::string_view value_text,
+                     value_use use);
+  std::string_view make_pattern(std::initializer_list<std::string_view> parts);
+  const instruction_class_base* find_pattern(std::string_view pattern) const {
+    return fields_.mnemonic_entry->find_form(pattern);
+  }
+
+  // What the stages add to the record.
+  void error(line_error code);
+  void select(const instruction_class_base* instruction) { line_.header.instruction = instruction; }
+  // Bytes placed as they stand; `leading_zero` when the listing shows "00" before them.
+  void place(std::initializer_list<std::uint8_t> bytes, bool leading_zero = false);
+  // The selected instruction's fixed bytes, as an instruction without a value places them.
+  void place_instruction();
+  void value(value_use use, std::string_view text);
+  void place_index_byte();
+
+  char column(std::size_t n) const { return text_[n - 1]; }
+  std::size_t length() const { return text_.size(); }
+  std::string_view slice(std::size_t first, std::size_t last) const {
+    return {text_.data() + first, last - first};
+  }
+  // The first position from `first` on, before `last`, that does not hold a blank (or `last`).
+  std::size_t skip_blanks(std::size_t first, std::size_t last) const {
+    while (first < last && text_[first] == ' ') ++first;
+    return first;
+  }
+
+  const instruction_table::instruction_directory& directory_;
+  std::string_view text_;
+  field_state fields_;
+  parsed_line line_;
+  std::array<char, 512> pattern_{};  // scratch for built operand patterns
+};

@@ -1,0 +1,213 @@
+#include "parse/Line_record.h"
+
+#include <cstring>
+
+namespace {
+
+// Item tags; an error is its code with the top bit set.
+constexpr std::uint8_t end_tag = 0;
+constexpr std::uint8_t bytes_tag = 1;
+constexpr std::uint8_t value_tag = 2;
+constexpr std::uint8_t index_byte_tag = 3;
+constexpr std::uint8_t command_tag = 4;
+constexpr std::uint8_t error_flag = 0x80;
+
+// The first byte of a record: the kind in the two low bits, then what follows.
+constexpr std::uint8_t equ_flag = 1 << 2;
+constexpr std::uint8_t instruction_flag = 1 << 3;
+constexpr std::uint8_t label_flag = 1 << 4;
+constexpr std::uint8_t items_flag = 1 << 5;
+
+// A label byte: the status in the three low bits, the length above them.
+std::uint8_t label_byte(first_pass_label status, std::uint8_t length) {
+  return static_cast<std::uint8_t>(static_cast<unsigned>(status) | length << 3);
+}
+
+// A term in 32 bits: the kind in the two low bits; a number's value (at most 20 bits), a label's
+// start (9 bits: a line with its tabs expanded is shorter than 512) and length (4 bits: at most
+// 13), or an invalid term's error above them.
+std::uint32_t packed(const expression_term& term) {
+  const auto kind = static_cast<std::uint32_t>(term.type);
+  switch (term.type) {
+    case expression_term::kind::number:
+      return kind | static_cast<std::uint32_t>(term.value) << 2;
+    case expression_term::kind::label:
+      return kind | std::uint32_t{term.start} << 2 | std::uint32_t{term.length} << 11;
+    case expression_term::kind::location:
+      return kind;
+    case expression_term::kind::invalid:
+      return kind | code_of(term.error) << 2;
+  }
+  return kind;
+}
+
+expression_term unpacked(std::uint32_t bits) {
+  expression_term term;
+  term.type = static_cast<expression_term::kind>(bits & 3);
+  switch (term.type) {
+    case expression_term::kind::number:
+      term.value = static_cast<std::int32_t>(bits >> 2);
+      break;
+    case expression_term::kind::label:
+      term.start = static_cast<std::uint16_t>((bits >> 2) & 0x1FF);
+      term.length = static_cast<std::uint8_t>((bits >> 11) & 0xF);
+      break;
+    case expression_term::kind::location:
+      break;
+    case expression_term::kind::invalid:
+      term.error = static_cast<line_error>((bits >> 2) & 0xFF);
+      break;
+  }
+  return term;
+}
+
+}  // namespace
+
+void line_records::reserve_for_source(std::size_t source_bytes) {
+  // A record takes a third of its line's bytes or less (typical: 0.27); unused room is never
+  // touched, so it costs no memory.
+  bytes_.reserve(source_bytes / 3 + 64);
+}
+
+std::uint32_t line_records::append(const record_header& header,
+                                   std::span<const record_item> items) {
+  const auto start = static_cast<std::uint32_t>(bytes_.size());
+  std::uint8_t flags = static_cast<std::uint8_t>(header.kind);
+  if (header.equ_line) flags |= equ_flag;
+  if (header.instruction != nullptr) flags |= instruction_flag;
+  if (header.label_length != 0) flags |= label_flag;
+  if (!items.empty()) flags |= items_flag;
+  put(flags);
+  if (header.label_length != 0) put(label_byte(header.label, header.label_length));
+  if (header.instruction != nullptr) {
+    std::uint8_t pointer[sizeof header.instruction];
+    std::memcpy(pointer, &header.instruction, sizeof pointer);
+    for (const std::uint8_t b : pointer) put(b);
+  }
+  if (items.empty()) return start;
+  for (const record_item& item : items) put_item(item);
+  put(end_tag);
+  return start;
+}
+
+void line_records::set_label(std::uint32_t record, first_pass_label status) {
+  std::uint8_t& label = bytes_[record + 1];
+  label = label_byte(status, static_cast<std::uint8_t>(label >> 3));
+}
+
+void line_records::put_item(const record_item& item) {
+  switch (item.type) {
+    case record_item::kind::error:
+      put(static_cast<std::uint8_t>(error_flag | code_of(item.error)));
+      return;
+    case record_item::kind::bytes:
+      put(bytes_tag);
+      put(static_cast<std::uint8_t>(item.byte_count | (item.leading_zero ? 0x80 : 0)));
+      for (std::uint8_t i = 0; i < item.byte_count; ++i) put(item.bytes[i]);
+      return;
+    case record_item::kind::value:
+      put(value_tag);
+      put(static_cast<std::uint8_t>(item.use));
+      put_expression(item.expression);
+      return;
+    case record_item::kind::index_byte:
+      put(index_byte_tag);
+      return;
+    case record_item::kind::command:
+      put(command_tag);
+      put(static_cast<std::uint8_t>(item.command_letter));
+      put(item.command_on ? 1 : 0);
+      return;
+  }
+}
+
+// A byte for the shape (valid, sign and operation, or the shape's error), then the terms.
+void line_records::put_expression(const parsed_expression& expression) {
+  if (!expression.shape_valid) {
+    put(static_cast<std::uint8_t>(code_of(expression.shape_error) << 1));
+    return;
+  }
+  const unsigned operation = expression.operation == '+' ? 1 : expression.operation == '-' ? 2 : 0;
+  put(static_cast<std::uint8_t>(1 | (expression.negative ? 2 : 0) | operation << 2));
+  put_term(expression.first);
+  if (operation != 0) put_term(expression.second);
+}
+
+void line_records::put_term(const expression_term& term) {
+  const std::uint32_t bits = packed(term);
+  for (unsigned shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(bits >> shift));
+}
+
+line_records::reader::reader(const line_records& records, std::uint32_t position)
+    : bytes_(records.bytes_.data()), position_(position) {
+  const std::uint8_t flags = bytes_[position_++];
+  header_.kind = static_cast<line_kind>(flags & 3);
+  header_.equ_line = (flags & equ_flag) != 0;
+  if ((flags & label_flag) != 0) {
+    const std::uint8_t label = bytes_[position_++];
+    header_.label = static_cast<first_pass_label>(label & 7);
+    header_.label_length = static_cast<std::uint8_t>(label >> 3);
+  }
+  if ((flags & instruction_flag) != 0) {
+    std::memcpy(&header_.instruction, bytes_ + position_, sizeof header_.instruction);
+    position_ += sizeof header_.instruction;
+  }
+  items_left_ = (flags & items_flag) != 0;
+}
+
+bool line_records::reader::next(record_item& item) {
+  if (!items_left_) return false;
+  const std::uint8_t tag = bytes_[position_++];
+  if ((tag & error_flag) != 0) {
+    item.type = record_item::kind::error;
+    item.error = static_cast<line_error>(tag & ~error_flag);
+    return true;
+  }
+  const auto term = [&] {
+    std::uint32_t bits = 0;
+    for (unsigned shift = 0; shift < 32; shift += 8)
+      bits |= std::uint32_t{bytes_[position_++]} << shift;
+    return unpacked(bits);
+  };
+  switch (tag) {
+    case bytes_tag: {
+      const std::uint8_t count = bytes_[position_++];
+      item.type = record_item::kind::bytes;
+      item.byte_count = count & 0x7F;
+      item.leading_zero = (count & 0x80) != 0;
+      for (std::uint8_t i = 0; i < item.byte_count; ++i) item.bytes[i] = bytes_[position_++];
+      return true;
+    }
+    case value_tag: {
+      item.type = record_item::kind::value;
+      item.use = static_cast<value_use>(bytes_[position_++]);
+      parsed_expression& expression = item.expression;
+      const std::uint8_t shape = bytes_[position_++];
+      expression = parsed_expression{};
+      if ((shape & 1) == 0) {
+        expression.shape_valid = false;
+        expression.shape_error = static_cast<line_error>(shape >> 1);
+        return true;
+      }
+      expression.negative = (shape & 2) != 0;
+      const unsigned operation = (shape >> 2) & 3;
+      expression.first = term();
+      if (operation != 0) {
+        expression.operation = operation == 1 ? '+' : '-';
+        expression.second = term();
+      }
+      return true;
+    }
+    case index_byte_tag:
+      item.type = record_item::kind::index_byte;
+      return true;
+    case command_tag:
+      item.type = record_item::kind::command;
+      item.command_letter = static_cast<char>(bytes_[position_++]);
+      item.command_on = bytes_[position_++] != 0;
+      return true;
+    default:  // end_tag
+      items_left_ = false;
+      return false;
+  }
+}

@@ -1,0 +1,111 @@
+// The record of one parsed line: what the later passes need of it, parsed once in the first pass
+// and kept for the run in a few bytes. A record holds the line's kind, its label (the run enters
+// the status the label table gave it), the instruction it selected, and its items in the order
+// the line's fields were read: errors found in the text, bytes known from the text alone, and
+// the expressions whose values are used later (with how they are used). Encoding a record
+// (encode/Line_encoder.h) walks the items in this order, so a line's errors come out in the
+// order of the line, whether they were found in its text or in its values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/Error_catalogue.h"
+#include "instructions/Instruction.h"
+#include "parse/Expression_syntax.h"
+
+// What a line counts for in the summary.
+enum class line_kind : std::uint8_t { other, instruction, directive, command };
+
+// A control line ("*" in column 1) that was recognised: its command letter and switch.
+struct control_command {
+  char letter = 0;           // 'A', 'C', 'D', 'E', 'H' or 'T'; 0 when the line holds none
+  bool on = false;           // the "+" of A, C, D and T
+  std::string_view heading;  // the text of an H command
+};
+
+// How a line uses the value of one of its expressions.
+enum class value_use : std::uint8_t {
+  operand_byte,     // an instruction's byte (-128..255)
+  operand_word,     // an instruction's word (-32768..65535)
+  relative_target,  // a relative jump's target, placed as an offset from the next instruction
+  displacement,     // an index register's displacement (-128..127), placed by index_byte
+  index_immediate,  // the byte after an indexed displacement: (IX+d),n
+  origin,           // ORG
+  equ_value,        // EQU
+  data_byte,        // DEFB
+  data_word,        // DEFW
+};
+
+// One item of a record.
+struct record_item {
+  enum class kind : std::uint8_t {
+    error,       // `error`, found in the line's text
+    bytes,       // `bytes` (count and values) placed as they stand
+    value,       // `expression` used as `use` says
+    index_byte,  // the selected instruction with the displacement read before
+    command,     // a recognised control line: its letter and switch (a heading is columns 4 on)
+  };
+  kind type = kind::error;
+  line_error error = line_error::illegal_character;
+  std::uint8_t byte_count = 0;
+  std::uint8_t bytes[4] = {};
+  bool leading_zero = false;  // the listing shows "00" before the bytes
+  value_use use = value_use::operand_byte;
+  parsed_expression expression;
+  char command_letter = 0;
+  bool command_on = false;
+};
+
+// Label statuses as the label table gives them in the first pass.
+enum class first_pass_label : std::uint8_t { none, added, already_defined, reserved, illegal };
+
+// The fixed part of a record.
+struct record_header {
+  line_kind kind = line_kind::other;
+  bool equ_line = false;  // passes 2 and 3 revisit the line
+  const instruction_class_base* instruction = nullptr;
+  std::uint8_t label_length = 0;  // the label at column 1; 0 for none
+  first_pass_label label = first_pass_label::none;
+};
+
+// Every record of a run, one after the other in one store of bytes; lines without an item take
+// one byte.
+class line_records {
+ public:
+  // Room for the records of a source of `source_bytes` bytes.
+  void reserve_for_source(std::size_t source_bytes);
+  std::size_t size_in_bytes() const { return bytes_.size(); }
+
+  // Stores a record; returns where it starts.
+  std::uint32_t append(const record_header& header, std::span<const record_item> items);
+  // Enters the label status the first pass found (the record has a label).
+  void set_label(std::uint32_t record, first_pass_label status);
+
+  // Reading: the record at `position`, its items one by one.
+  class reader {
+   public:
+    reader(const line_records& records, std::uint32_t position);
+    const record_header& header() const { return header_; }
+    // The next item into `item`; false after the last.
+    bool next(record_item& item);
+    // Where the record after this one starts, once every item was read.
+    std::uint32_t end() const { return position_; }
+
+   private:
+    const std::uint8_t* bytes_;
+    std::uint32_t position_;
+    bool items_left_;
+    record_header header_;
+  };
+
+ private:
+  void put(std::uint8_t byte) { bytes_.push_back(byte); }
+  void put_item(const record_item& item);
+  void put_expression(const parsed_expression& expression);
+  void put_term(const expression_term& term);
+  std::vector<std::uint8_t> bytes_;
+};

@@ -1,0 +1,67 @@
+// What the parser's stages add to a line's record, and the bytes each addition places in the
+// first pass, where a valid expression's undefined labels count as 0 (so its size depends on its
+// text alone).
+#include "instructions/Instruction_encoding.h"
+#include "parse/Line_parser.h"
+
+namespace {
+
+// The bytes a value places in the first pass; an instruction's value is placed with the
+// instruction selected before it.
+std::uint8_t first_pass_bytes(value_use use, const instruction_class_base* instruction,
+                              bool valid) {
+  if (!valid) return 0;
+  switch (use) {
+    case value_use::operand_byte:
+    case value_use::relative_target:
+      return instruction_encoding::with_byte(*instruction, 0).count;
+    case value_use::operand_word:
+      return instruction_encoding::with_word(*instruction, 0).count;
+    case value_use::index_immediate:
+      return instruction_encoding::with_displacement_and_byte(*instruction, 0, 0).count;
+    case value_use::data_byte:
+      return 1;
+    case value_use::data_word:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void line_parser::error(line_error code) {
+  record_item& item = line_.items.emplace_back();
+  item.type = record_item::kind::error;
+  item.error = code;
+}
+
+void line_parser::place(std::initializer_list<std::uint8_t> bytes, bool leading_zero) {
+  record_item& item = line_.items.emplace_back();
+  item.type = record_item::kind::bytes;
+  for (const std::uint8_t b : bytes) item.bytes[item.byte_count++] = b;
+  item.leading_zero = leading_zero;
+  line_.first_pass_size = static_cast<std::uint16_t>(line_.first_pass_size + bytes.size());
+}
+
+void line_parser::place_instruction() {
+  const instruction_bytes fixed = instruction_encoding::fixed(*line_.header.instruction);
+  if (fixed.count == 1) place({fixed.bytes[0]});
+  if (fixed.count == 2) place({fixed.bytes[0], fixed.bytes[1]});
+}
+
+void line_parser::value(value_use use, std::string_view text) {
+  record_item& item = line_.items.emplace_back();
+  item.type = record_item::kind::value;
+  item.use = use;
+  item.expression = parse_expression(text_, text);
+  line_.first_pass_size = static_cast<std::uint16_t>(
+      line_.first_pass_size +
+      first_pass_bytes(use, line_.header.instruction, item.expression.syntax_valid()));
+}
+
+void line_parser::place_index_byte() {
+  line_.items.emplace_back().type = record_item::kind::index_byte;
+  line_.first_pass_size = static_cast<std::uint16_t>(
+      line_.first_pass_size + instruction_encoding::with_byte(*line_.header.instruction, 0).count);
+}

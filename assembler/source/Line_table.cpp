@@ -1,0 +1,141 @@
+#include "source/Line_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/Error_catalogue.h"
+
+namespace {
+
+// Position of the first carriage return, line feed or tab in [p, end), or end; sixteen bytes
+// at a time where the processor allows (callgrind against a byte loop, measured when the scan
+// looked for carriage returns and tabs only: typical 340.5 M -> 308.1 M instructions, small
+// 9.41 M -> 8.74 M).
+std::size_t find_line_end_or_tab(const char* data, std::size_t p, std::size_t end) {
+#if defined(__SSE2__)
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; p + 16 <= end; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, carriage_return), _mm_cmpeq_epi8(block, line_feed)),
+        _mm_cmpeq_epi8(block, tab)));
+    if (found != 0)
+      return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+  }
+#endif
+  while (p < end && data[p] != '\r' && data[p] != '\n' && data[p] != '\t') ++p;
+  return p;
+}
+
+}  // namespace
+
+void expand_tabs(std::string_view raw, std::string& out) {
+  out.clear();
+  for (const char c : raw) {
+    if (c != '\t') {
+      out.push_back(c);
+      continue;
+    }
+    const std::size_t n = out.size();
+    const std::size_t target = n <= 13 ? 14 : n <= 18 ? 19 : n <= 33 ? 34 : n + 1;
+    out.append(target - n, ' ');
+  }
+}
+
+void line_table::reserve_for_source(std::size_t source_bytes) {
+  // A line takes some 30 bytes of a source (typical: 31); unused room is never touched, so it
+  // costs no memory.
+  lines_.reserve(source_bytes / 24 + 16);
+}
+
+std::uint16_t line_table::add_file(std::string name, source_text text) {
+  files_.push_back({std::move(name), std::move(text)});
+  return static_cast<std::uint16_t>(files_.size() - 1);
+}
+
+void line_table::add_line(std::uint16_t file, std::uint32_t number, std::size_t start,
+                          std::size_t length, bool tabs) {
+  const auto index = static_cast<std::uint32_t>(lines_.size());
+  if (segments_.empty() || segments_.back().file != file ||
+      number - segments_.back().first_number != index - segments_.back().first_line)
+    segments_.push_back({index, file, number});
+  lines_.push_back({static_cast<std::uint32_t>(start),
+                    static_cast<std::uint16_t>(length | (tabs ? tab_flag : 0)), file});
+}
+
+std::string_view line_table::text(std::uint32_t index, std::string& scratch) const {
+  const line& l = lines_[index];
+  const std::string_view raw(files_[l.file].text.bytes.get() + l.start, l.length & ~tab_flag);
+  if ((l.length & tab_flag) == 0) return raw;
+  expand_tabs(raw, scratch);
+  return scratch;
+}
+
+source_position line_table::position(std::uint32_t index) const {
+  const auto after =
+      std::upper_bound(segments_.begin(), segments_.end(), index,
+                       [](std::uint32_t line, const segment& s) { return line < s.first_line; });
+  const segment& s = *(after - 1);
+  return {s.file, s.first_number + (index - s.first_line)};
+}
+
+line_table::cursor::cursor(line_table& table, std::uint16_t file)
+    : table_(table), file_(file), text_(table.files_[file].text.view()) {}
+
+std::uint32_t line_table::cursor::next() {
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  const std::size_t start = position_;
+  const std::size_t limit = start + maximum_line_bytes;
+  const std::size_t end = std::min(size, limit);
+  // The line's text runs to its first carriage return or line feed, at most 255 bytes.
+  bool tabs = false;
+  std::size_t p = find_line_end_or_tab(data, start, end);
+  while (p < end && data[p] == '\t') {
+    tabs = true;
+    p = find_line_end_or_tab(data, p + 1, end);
+  }
+  const std::uint32_t number = ++line_in_file_;
+  position_ = end_line(p, limit);
+  table_.add_line(file_, number, start, p - start, tabs);
+  return table_.size() - 1;
+}
+
+// Where the next line starts, for a line whose text ends at `p`: at the byte limit, at the end
+// of the file, or at its carriage return or line feed.
+std::size_t line_table::cursor::end_line(std::size_t p, std::size_t limit) {
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  // At the byte limit the rest of the line, up to and including its line feed, is skipped.
+  if (p == limit) return skip_to_line_feed(p);
+  if (p == size) {
+    at_end_ = true;
+    return p;
+  }
+  // A line feed alone ends the line, as in the text files of this system's editors.
+  if (data[p] == '\n') return p + 1;
+  ++p;  // past the carriage return
+  if (p == size) {
+    at_end_ = true;
+    return p;
+  }
+  if (data[p] != '\n') throw fatal_error(error_code::lone_carriage_return);
+  return p + 1;
+}
+
+std::size_t line_table::cursor::skip_to_line_feed(std::size_t p) {
+  const char* const data = text_.data();
+  const void* lf = std::memchr(data + p, '\n', text_.size() - p);
+  if (lf == nullptr) {
+    at_end_ = true;
+    return text_.size();
+  }
+  return static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+}
