@@ -52,7 +52,7 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
     default:
       break;
   }
-  record_item item;
+  record_item& item = item_;
   while (record.next(item)) {
     switch (item.type) {
       case record_item::kind::error:

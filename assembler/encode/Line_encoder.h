@@ -39,6 +39,7 @@ class line_encoder {
   // The line under way.
   line_result result_;
   record_header header_;
+  record_item item_;  // the item being read (kept: it is large to make afresh for every line)
   std::uint16_t* location_counter_ = nullptr;
   std::int32_t displacement_ = 0;
   bool undefined_label_used_ = false;

@@ -6,11 +6,7 @@
 std::size_t line_parser::scan_control_line() {
   const std::size_t n = length();
   auto recognise = [&](char letter, bool on) {
-    record_item item;
-    item.type = record_item::kind::command;
-    item.command_letter = letter;
-    item.command_on = on;
-    line_.items.push_back(item);
+    line_.items.command(letter, on);
     line_.header.kind = line_kind::command;
   };
   if (n == 1) {

@@ -17,14 +17,11 @@ const parsed_line& line_parser::parse(std::string_view text) {
   line_.items.clear();
   line_.label = {};
   line_.first_pass_size = 0;
-  line_.origin = nullptr;
+  line_.sets_origin = false;
   scan_label_field();
   if (!fields_.line_finished) scan_mnemonic_field();
   if (!fields_.line_finished) scan_operand_field();
   line_.header.equ_line = fields_.directive == directive_code::EQU;
-  for (const record_item& item : line_.items)
-    if (item.type == record_item::kind::value && item.use == value_use::origin)
-      line_.origin = &item.expression;
   return line_;
 }
 

@@ -22,13 +22,14 @@ directive_code directive_of(std::string_view word);
 // One line as parsed: its record's parts, and what the first pass needs of it.
 struct parsed_line {
   record_header header;
-  std::vector<record_item> items;
+  record_writer items;
   // The label at column 1, to be entered at the line's address; empty for none.
   std::string_view label;
   // The bytes the line places in the first pass, where an undefined label counts as 0; an ORG
   // line places none and sets the location counter with `origin` instead.
   std::uint16_t first_pass_size = 0;
-  const parsed_expression* origin = nullptr;
+  bool sets_origin = false;
+  parsed_expression origin;
 };
 
 class line_parser {

@@ -69,24 +69,27 @@ void line_records::reserve_for_source(std::size_t source_bytes) {
   bytes_.reserve(source_bytes / 3 + 64);
 }
 
-std::uint32_t line_records::append(const record_header& header,
-                                   std::span<const record_item> items) {
+std::uint32_t line_records::append(const record_header& header, const record_writer& items) {
   const auto start = static_cast<std::uint32_t>(bytes_.size());
-  std::uint8_t flags = static_cast<std::uint8_t>(header.kind);
-  if (header.equ_line) flags |= equ_flag;
-  if (header.instruction != nullptr) flags |= instruction_flag;
-  if (header.label_length != 0) flags |= label_flag;
-  if (!items.empty()) flags |= items_flag;
-  put(flags);
-  if (header.label_length != 0) put(label_byte(header.label, header.label_length));
-  if (header.instruction != nullptr) {
-    std::uint8_t pointer[sizeof header.instruction];
-    std::memcpy(pointer, &header.instruction, sizeof pointer);
-    for (const std::uint8_t b : pointer) put(b);
+  std::uint8_t head[2 + sizeof header.instruction];
+  std::size_t size = 1;
+  head[0] = static_cast<std::uint8_t>(header.kind);
+  if (header.equ_line) head[0] |= equ_flag;
+  if (header.label_length != 0) {
+    head[0] |= label_flag;
+    head[size++] = label_byte(header.label, header.label_length);
   }
-  if (items.empty()) return start;
-  for (const record_item& item : items) put_item(item);
-  put(end_tag);
+  if (header.instruction != nullptr) {
+    head[0] |= instruction_flag;
+    std::memcpy(head + size, &header.instruction, sizeof header.instruction);
+    size += sizeof header.instruction;
+  }
+  const std::span<const std::uint8_t> written = items.written();
+  if (!written.empty()) head[0] |= items_flag;
+  bytes_.insert(bytes_.end(), head, head + size);
+  if (written.empty()) return start;
+  bytes_.insert(bytes_.end(), written.begin(), written.end());
+  bytes_.push_back(end_tag);
   return start;
 }
 
@@ -95,34 +98,20 @@ void line_records::set_label(std::uint32_t record, first_pass_label status) {
   label = label_byte(status, static_cast<std::uint8_t>(label >> 3));
 }
 
-void line_records::put_item(const record_item& item) {
-  switch (item.type) {
-    case record_item::kind::error:
-      put(static_cast<std::uint8_t>(error_flag | code_of(item.error)));
-      return;
-    case record_item::kind::bytes:
-      put(bytes_tag);
-      put(static_cast<std::uint8_t>(item.byte_count | (item.leading_zero ? 0x80 : 0)));
-      for (std::uint8_t i = 0; i < item.byte_count; ++i) put(item.bytes[i]);
-      return;
-    case record_item::kind::value:
-      put(value_tag);
-      put(static_cast<std::uint8_t>(item.use));
-      put_expression(item.expression);
-      return;
-    case record_item::kind::index_byte:
-      put(index_byte_tag);
-      return;
-    case record_item::kind::command:
-      put(command_tag);
-      put(static_cast<std::uint8_t>(item.command_letter));
-      put(item.command_on ? 1 : 0);
-      return;
-  }
+void record_writer::error(line_error code) {
+  put(static_cast<std::uint8_t>(error_flag | code_of(code)));
 }
 
-// A byte for the shape (valid, sign and operation, or the shape's error), then the terms.
-void line_records::put_expression(const parsed_expression& expression) {
+void record_writer::bytes(std::span<const std::uint8_t> bytes, bool leading_zero) {
+  put(bytes_tag);
+  put(static_cast<std::uint8_t>(bytes.size() | (leading_zero ? 0x80 : 0)));
+  for (const std::uint8_t b : bytes) put(b);
+}
+
+// The use, a byte for the shape (valid, sign and operation, or the shape's error), the terms.
+void record_writer::value(value_use use, const parsed_expression& expression) {
+  put(value_tag);
+  put(static_cast<std::uint8_t>(use));
   if (!expression.shape_valid) {
     put(static_cast<std::uint8_t>(code_of(expression.shape_error) << 1));
     return;
@@ -133,9 +122,22 @@ void line_records::put_expression(const parsed_expression& expression) {
   if (operation != 0) put_term(expression.second);
 }
 
-void line_records::put_term(const expression_term& term) {
+void record_writer::index_byte() {
+  put(index_byte_tag);
+}
+
+void record_writer::command(char letter, bool on) {
+  put(command_tag);
+  put(static_cast<std::uint8_t>(letter));
+  put(on ? 1 : 0);
+}
+
+void record_writer::put_term(const expression_term& term) {
   const std::uint32_t bits = packed(term);
-  for (unsigned shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(bits >> shift));
+  const std::uint8_t little_endian[4] = {
+      static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+      static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+  bytes_.insert(bytes_.end(), little_endian, little_endian + 4);
 }
 
 line_records::reader::reader(const line_records& records, std::uint32_t position)

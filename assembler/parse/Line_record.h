@@ -72,6 +72,24 @@ struct record_header {
   first_pass_label label = first_pass_label::none;
 };
 
+// The items of one record, written as the parser finds them.
+class record_writer {
+ public:
+  void clear() { bytes_.clear(); }
+  bool empty() const { return bytes_.empty(); }
+  void error(line_error code);
+  void bytes(std::span<const std::uint8_t> bytes, bool leading_zero);
+  void value(value_use use, const parsed_expression& expression);
+  void index_byte();
+  void command(char letter, bool on);
+  std::span<const std::uint8_t> written() const { return bytes_; }
+
+ private:
+  void put(std::uint8_t byte) { bytes_.push_back(byte); }
+  void put_term(const expression_term& term);
+  std::vector<std::uint8_t> bytes_;
+};
+
 // Every record of a run, one after the other in one store of bytes; lines without an item take
 // one byte.
 class line_records {
@@ -81,7 +99,7 @@ class line_records {
   std::size_t size_in_bytes() const { return bytes_.size(); }
 
   // Stores a record; returns where it starts.
-  std::uint32_t append(const record_header& header, std::span<const record_item> items);
+  std::uint32_t append(const record_header& header, const record_writer& items);
   // Enters the label status the first pass found (the record has a label).
   void set_label(std::uint32_t record, first_pass_label status);
 
@@ -103,9 +121,5 @@ class line_records {
   };
 
  private:
-  void put(std::uint8_t byte) { bytes_.push_back(byte); }
-  void put_item(const record_item& item);
-  void put_expression(const parsed_expression& expression);
-  void put_term(const expression_term& term);
   std::vector<std::uint8_t> bytes_;
 };

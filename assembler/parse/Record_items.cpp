@@ -31,16 +31,11 @@ std::uint8_t first_pass_bytes(value_use use, const instruction_class_base* instr
 }  // namespace
 
 void line_parser::error(line_error code) {
-  record_item& item = line_.items.emplace_back();
-  item.type = record_item::kind::error;
-  item.error = code;
+  line_.items.error(code);
 }
 
 void line_parser::place(std::initializer_list<std::uint8_t> bytes, bool leading_zero) {
-  record_item& item = line_.items.emplace_back();
-  item.type = record_item::kind::bytes;
-  for (const std::uint8_t b : bytes) item.bytes[item.byte_count++] = b;
-  item.leading_zero = leading_zero;
+  line_.items.bytes({bytes.begin(), bytes.size()}, leading_zero);
   line_.first_pass_size = static_cast<std::uint16_t>(line_.first_pass_size + bytes.size());
 }
 
@@ -51,17 +46,19 @@ void line_parser::place_instruction() {
 }
 
 void line_parser::value(value_use use, std::string_view text) {
-  record_item& item = line_.items.emplace_back();
-  item.type = record_item::kind::value;
-  item.use = use;
-  item.expression = parse_expression(text_, text);
+  const parsed_expression expression = parse_expression(text_, text);
+  line_.items.value(use, expression);
+  if (use == value_use::origin) {
+    line_.sets_origin = true;
+    line_.origin = expression;
+  }
   line_.first_pass_size = static_cast<std::uint16_t>(
       line_.first_pass_size +
-      first_pass_bytes(use, line_.header.instruction, item.expression.syntax_valid()));
+      first_pass_bytes(use, line_.header.instruction, expression.syntax_valid()));
 }
 
 void line_parser::place_index_byte() {
-  line_.items.emplace_back().type = record_item::kind::index_byte;
+  line_.items.index_byte();
   line_.first_pass_size = static_cast<std::uint16_t>(
       line_.first_pass_size + instruction_encoding::with_byte(*line_.header.instruction, 0).count);
 }

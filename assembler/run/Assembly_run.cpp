@@ -174,13 +174,13 @@ void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_c
     if (status == labels_handler::label_added)
       summary_.show_labels(labels_text_(labels_.label_count()));
   }
-  if (parsed.origin != nullptr) {
+  if (parsed.sets_origin) {
     evaluation_rules rules;
     rules.undefined_first_term_goes_on = true;
     rules.counter = location_counter;
     evaluation_reads reads;
     const expression_value origin =
-        expression_evaluator(labels_).evaluate(*parsed.origin, text, rules, nullptr, reads);
+        expression_evaluator(labels_).evaluate(parsed.origin, text, rules, nullptr, reads);
     if (!origin.contains_label && origin.valid && origin.value >= 0 && origin.value <= 65535)
       location_counter = static_cast<std::uint16_t>(origin.value);
   }

@@ -1,0 +1,99 @@
+// The differential check: every input is assembled by this core and by the reference server (the
+// core of an earlier revision, fuzz/differential/Reference_server.cpp) and the outcomes must be
+// equal: fatal error, summary figures, errors and warnings with their lines, listing and object
+// file byte for byte. BRISMORE_REFERENCE_SERVER names the server program.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Outcome.h"
+#include "base/Error_catalogue.h"
+#include "base/Summary_interface.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
+#include "system/Linux_source_access.h"
+
+namespace {
+
+struct reference_server {
+  FILE* to = nullptr;
+  FILE* from = nullptr;
+  reference_server() {
+    const char* program = std::getenv("BRISMORE_REFERENCE_SERVER");
+    const char* directory = std::getenv("BRISMORE_REFERENCE_DIRECTORY");
+    if (program == nullptr || directory == nullptr) {
+      std::fprintf(stderr, "BRISMORE_REFERENCE_SERVER and _DIRECTORY must be set\n");
+      std::abort();
+    }
+    int request[2];
+    int answer[2];
+    if (::pipe(request) != 0 || ::pipe(answer) != 0) std::abort();
+    if (::fork() == 0) {
+      ::dup2(request[0], 0);
+      ::dup2(answer[1], 1);
+      ::close(request[1]);
+      ::close(answer[0]);
+      ::execl(program, program, directory, static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    ::close(request[0]);
+    ::close(answer[1]);
+    to = ::fdopen(request[1], "wb");
+    from = ::fdopen(answer[0], "rb");
+    ::signal(SIGPIPE, SIG_IGN);
+  }
+  std::string outcome(const std::string& source) {
+    const auto size = static_cast<std::uint32_t>(source.size());
+    std::fwrite(&size, sizeof size, 1, to);
+    std::fwrite(source.data(), 1, source.size(), to);
+    std::fflush(to);
+    std::uint32_t length = 0;
+    if (std::fread(&length, sizeof length, 1, from) != 1) std::abort();
+    std::string text(length, '\0');
+    if (std::fread(text.data(), 1, length, from) != length) std::abort();
+    return text;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static reference_server server;
+  static const std::string directory = [] {
+    char path[] = "/dev/shm/brismore-differential-XXXXXX";
+    if (::mkdtemp(path) == nullptr) std::abort();
+    return std::string(path);
+  }();
+  const std::string source = differential::source_of({reinterpret_cast<const char*>(data), size});
+  const std::string expected = server.outcome(source);
+
+  const std::string source_path = directory + "/DIFF.asm";
+  const std::string listing_path = directory + "/DIFF.lst";
+  const std::string object_path = directory + "/DIFF.obj";
+  std::remove(listing_path.c_str());
+  std::remove(object_path.c_str());
+  FILE* file = std::fopen(source_path.c_str(), "wb");
+  std::fwrite(source.data(), 1, source.size(), file);
+  std::fclose(file);
+  differential::recording_summary summary;
+  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  unsigned fatal = 0;
+  try {
+    run.assemble("DIFF.asm", directory, directory);
+  } catch (const fatal_error& e) {
+    fatal = e.code();
+    run.clean_up_after_fatal_error();
+  }
+  const std::string found =
+      differential::outcome(fatal, run.error_count(), summary, listing_path, object_path);
+  if (found != expected) {
+    std::fprintf(stderr, "differential: outcomes differ\n--- reference\n%s\n--- this core\n%s\n",
+                 expected.c_str(), found.c_str());
+    std::abort();
+  }
+  return 0;
+}
