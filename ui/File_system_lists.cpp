@@ -61,14 +61,19 @@ file_list::file_list(QWidget* parent) : QListView(parent), model_(file_system_mo
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+// The model keeps every directory it has listed, so a file of the previous directory would
+// stay current, out of sight, and be taken by the next Enter or blank. The view starts over as
+// with a new model: no file current, and Tab into it marks the first file again.
 void file_list::set_directory(const QString& directory) {
-  clearSelection();
+  reset();
   setRootIndex(model_->setRootPath(directory));
 }
 
+// The current file is the one the focus mark is on: Tab into the list makes the first file
+// current without selecting it, and Enter must take it as the blank does.
 QString file_list::file_name() const {
-  const QModelIndexList selected = selectionModel()->selectedIndexes();
-  return selected.isEmpty() ? QString() : model_->filePath(selected.first());
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? model_->filePath(current) : QString();
 }
 
 void file_list::keyPressEvent(QKeyEvent* event) {
