@@ -104,7 +104,7 @@ def images(work):
     # file and listing as usual.
     refusals = [
         ("low.asm", "com", "low.com", "com: a CP/M program starts at #0100"),
-        ("cpm.asm", "tap", "cpm.tap", "tap: the Spectrum's RAM starts at #4000"),
+        ("cpm.asm", "tap", "cpm.tap", "tap: the BASIC loader can load a program at #5D94 or above"),
         ("cpm.asm", "rom", "cpm.rom", "rom: a cartridge starts at #4000 or #8000"),
         ("blocks.asm", "rom", "blocks.rom", 'rom: a cartridge begins with the header "AB" at #8000'),
         ("cpm.asm", "amsdos", "cpm.bin", None),  # holds it: the control case
