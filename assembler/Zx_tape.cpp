@@ -15,10 +15,10 @@ constexpr std::uint16_t loader_line = 10;
 // variables and the command that loaded it, LOAD "NAME" with a name of at most 10 characters
 // (LOAD, two quotes, ENTER and the line's end marker besides). Above the workspace LOAD "" CODE
 // takes room for two tape headers, then stacks its missing start and length as numbers; BASIC
-// stacks a number only while 80 bytes stay free below the machine stack, which then reaches
-// 23 bytes below RAMTOP (the GO SUB stack's marker, the error and statement return addresses,
-// and the calculator's 8 words). CLEAR sets RAMTOP just below the program; its own check (RAMTOP
-// more than 50 bytes above the workspace) asks for less.
+// stacks a number only while more than 80 bytes stay free below the machine stack, which then
+// reaches 23 bytes below RAMTOP (the GO SUB stack's marker, the error and statement return
+// addresses, and the calculator's 8 words). CLEAR sets RAMTOP just below the program; its own
+// check (RAMTOP more than 50 bytes above the workspace) asks for less.
 constexpr unsigned basic_program_start = 0x5CCB;
 constexpr unsigned variables_end_marker = 1;
 constexpr unsigned longest_load_command = 1 + 2 + 10 + 1 + 1;
