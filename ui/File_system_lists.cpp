@@ -1,5 +1,6 @@
 #include "File_system_lists.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -8,10 +9,48 @@
 #include <QStorageInfo>
 #include <algorithm>
 
+namespace {
+
+// Icons and type names from what an entry is (volume root, folder, anything else), never from
+// its contents. Qt's own provider asks the MIME database, which opens a file whose name does not
+// settle its type, on the window's thread: reading /proc/kmsg as root froze the window for good.
+class icons_by_kind : public QAbstractFileIconProvider {
+ public:
+  using QAbstractFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override { return icon(kind(info)); }
+  QString type(const QFileInfo& info) const override {
+    switch (kind(info)) {
+      case Drive:
+        return QStringLiteral("Drive");
+      case Folder:
+        return QStringLiteral("Folder");
+      default:
+        return QStringLiteral("File");
+    }
+  }
+
+ private:
+  static IconType kind(const QFileInfo& info) {
+    return info.isRoot() ? Drive : info.isDir() ? Folder : File;
+  }
+};
+
+// A model over the file system that learns of entries only through their directories and
+// their status (stat), so that no entry can block it.
+QFileSystemModel* file_system_model(QObject* parent) {
+  // Shared and never destroyed before the models: a model does not own its icon provider.
+  static icons_by_kind icons;
+  auto* model = new QFileSystemModel(parent);
+  model->setIconProvider(&icons);
+  return model;
+}
+
+}  // namespace
+
 volume_not_ready::volume_not_ready(const QString& root)
     : std::runtime_error("volume not ready: " + root.toStdString()) {}
 
-file_list::file_list(QWidget* parent) : QListView(parent), model_(new QFileSystemModel(this)) {
+file_list::file_list(QWidget* parent) : QListView(parent), model_(file_system_model(this)) {
   // Without QDir::CaseSensitive the name filter ignores case, as the masks of the system the
   // program comes from do: PROG.ASM is listed too.
   model_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
@@ -22,14 +61,19 @@ file_list::file_list(QWidget* parent) : QListView(parent), model_(new QFileSyste
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+// The model keeps every directory it has listed, so a file of the previous directory would
+// stay current, out of sight, and be taken by the next Enter or blank. The view starts over as
+// with a new model: no file current, and Tab into it marks the first file again.
 void file_list::set_directory(const QString& directory) {
-  clearSelection();
+  reset();
   setRootIndex(model_->setRootPath(directory));
 }
 
+// The current file is the one the focus mark is on: Tab into the list makes the first file
+// current without selecting it, and Enter must take it as the blank does.
 QString file_list::file_name() const {
-  const QModelIndexList selected = selectionModel()->selectedIndexes();
-  return selected.isEmpty() ? QString() : model_->filePath(selected.first());
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? model_->filePath(current) : QString();
 }
 
 void file_list::keyPressEvent(QKeyEvent* event) {
@@ -38,7 +82,7 @@ void file_list::keyPressEvent(QKeyEvent* event) {
 }
 
 directory_list::directory_list(QWidget* parent, file_list* files)
-    : QTreeView(parent), model_(new QFileSystemModel(this)) {
+    : QTreeView(parent), model_(file_system_model(this)) {
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   setModel(model_);
   for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);

@@ -24,7 +24,7 @@ class file_list : public QListView {
  public:
   explicit file_list(QWidget* parent);
   void set_directory(const QString& directory);
-  // Full path of the selected file; empty when nothing is selected.
+  // Full path of the current file, the one the focus mark is on; empty when none is current.
   QString file_name() const;
 
  signals:

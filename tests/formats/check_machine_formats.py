@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the machine formats brismore writes with independent readers.
 
-usage: check_machine_formats.py GROUP BRISMORE [Z80_RUN]
+usage: check_machine_formats.py GROUP BRISMORE [RUNNER...]
 
 GROUP is one of
   images    bin, com and bload equal the image srec_cat reads from the object file; the
@@ -9,7 +9,9 @@ GROUP is one of
   tape      tap read by tzxlist and listbasic (fuse-emulator-utils)
   cpc       amsdos header checksum recomputed; dsk read by cpmls, cpmcp (cpmtools) and dskid
   msx       a cartridge runs under openMSX with C-BIOS and stores known values in RAM
-  examples  the examples/ programs run from their bin image under libz80ex (Z80_RUN)
+  examples  the examples/ programs run from their bin image under libz80ex (RUNNER: z80_run)
+  spectrum  tap files loaded with LOAD "" and run by a 48K Spectrum with OpenSE BASIC's ROM
+            (RUNNER: zx_spectrum_run and the ROM); the lowest address the loader serves
 """
 import os
 import pathlib
@@ -104,7 +106,7 @@ def images(work):
     # file and listing as usual.
     refusals = [
         ("low.asm", "com", "low.com", "com: a CP/M program starts at #0100"),
-        ("cpm.asm", "tap", "cpm.tap", "tap: the Spectrum's RAM starts at #4000"),
+        ("cpm.asm", "tap", "cpm.tap", "tap: the BASIC loader can load a program at #5D94 or above"),
         ("cpm.asm", "rom", "cpm.rom", "rom: a cartridge starts at #4000 or #8000"),
         ("blocks.asm", "rom", "blocks.rom", 'rom: a cartridge begins with the header "AB" at #8000'),
         ("cpm.asm", "amsdos", "cpm.bin", None),  # holds it: the control case
@@ -241,7 +243,7 @@ def examples(work):
         labels = {m.group(1): int(m.group(2), 16)
                   for m in re.finditer(r"^(\w+) *:#([0-9A-F]{4})", listing, re.M)}
         low, _ = written_range(work / f"{stem}.obj")
-        result = subprocess.run([Z80_RUN, str(work / f"{stem}.bin"), str(low),
+        result = subprocess.run([RUNNER[0], str(work / f"{stem}.bin"), str(low),
                                  str(labels[entry_label]), str(work / "memory"), *registers],
                                 capture_output=True, text=True, check=True).stdout
         return result, (work / "memory").read_bytes(), labels
@@ -264,11 +266,101 @@ def examples(work):
         check(outs == ([shown] if shown else []), f"tables: command {command}: {outs}")
 
 
-GROUPS = {"images": images, "tape": tape, "cpc": cpc, "msx": msx, "examples": examples}
+# The lowest address the tape's BASIC loader serves, with the longest command that loads it:
+# LOAD and a name of 10 characters.
+LOWEST_LOADABLE = 0x5D94
+
+
+def spectrum_run(tap, command, *peeks):
+    """Types COMMAND and ENTER on a Spectrum that has the tape in its deck, waits for BASIC's
+    report and reads memory; returns the report ("0: OK, 10:3"), the bytes read and what the
+    driver printed, which says what happened when a check fails."""
+    zx_spectrum_run, rom = RUNNER
+    run = subprocess.run([zx_spectrum_run, rom, f"tape={tap}", "frames=100", f"type={command}",
+                          "press=ENTER", "report=1000", *(f"peek={p}" for p in peeks)],
+                         capture_output=True, text=True)
+    report = re.search(r"^report (.*)$", run.stdout, re.M)
+    memory = [bytes.fromhex(m.group(1)) for m in re.finditer(r"^peek #\w+:(.*)$", run.stdout, re.M)]
+    return report.group(1) if report else None, memory, run.stdout + run.stderr
+
+
+def label(work, stem, name):
+    return int(re.search(rf"^{name} *:#([0-9A-F]{{4}})", (work / f"{stem}.lst").read_text(),
+                         re.M).group(1), 16)
+
+
+def with_clear(tap, clear):
+    """The tape with its loader's CLEAR number replaced (digits and hidden form) and the
+    loader block's parity byte made right again: what a program lower down would get."""
+    data = bytearray(tap)
+    at = re.search(rb"\xfd(\d{5})\x0e", data).start() + 1
+    data[at:at + 11] = str(clear).encode() + b"\x0e\x00\x00" + word(clear) + b"\x00"
+    start, length = 21 + 2, data[21] | data[22] << 8  # the loader's block follows the header's
+    parity = 0
+    for b in data[start:start + length - 1]:
+        parity ^= b
+    data[start + length - 1] = parity
+    return bytes(data)
+
+
+def spectrum(work):
+    # A program at the lowest address accepted: its name has 10 characters, so that LOAD "NAME"
+    # leaves BASIC the least room; the plain LOAD "" leaves more.
+    stem = "boundary10"
+    source = work / f"{stem}.asm"
+    write_source(source, f"              ORG  #{LOWEST_LOADABLE:04X}",
+                 "START         LD   A,#A5", "              LD   (DONE),A", "              RET",
+                 "DONE          DEFB 0")
+    assemble(work, source, "--emit", "tap")
+    tap = work / f"{stem}.tap"
+    done = label(work, stem, "DONE")
+    for command in (f'LOAD "{stem}"', 'LOAD ""'):
+        report, memory, said = spectrum_run(tap, command, f"#{done:04X}")
+        check(report == "0: OK, 10:3" and memory == [b"\xA5"],
+              f"{stem} at the lowest address, {command}: report {report!r}, DONE {memory}:\n{said}")
+
+    # One byte lower the loader cannot serve: brismore refuses it, and its loader's CLEAR one
+    # lower leaves BASIC too little room for LOAD "" CODE. Far lower, at #5B00, BASIC refuses
+    # the CLEAR itself (the ROM's report M, "RAMTOP no good" on the 48K Spectrum).
+    for low in (LOWEST_LOADABLE - 1, 0x5B00):
+        write_source(work / "low.asm", f"              ORG  #{low:04X}", "              RET")
+        run = brismore("--emit", "tap", "low.asm", cwd=work)
+        check(run.returncode == 2 and not (work / "low.tap").exists() and
+              f"brismore: tap: the BASIC loader can load a program at #{LOWEST_LOADABLE:04X} or "
+              f"above" in run.stderr and f"places bytes at #{low:04X}" in run.stderr,
+              f"a program at #{low:04X}: exit {run.returncode}, stderr {run.stderr!r}")
+    for clear, failure in ((LOWEST_LOADABLE - 2, "4: Out of memory, 10:2"),
+                           (0x5B00 - 1, "M: Bad CLEAR address, 10:1")):
+        lowered = work / f"clear{clear}.tap"
+        lowered.write_bytes(with_clear(tap.read_bytes(), clear))
+        report, _, said = spectrum_run(lowered, f'LOAD "{stem}"')
+        check(report == failure, f"CLEAR {clear}: report {report!r}, not {failure!r}:\n{said}")
+
+    # A typical program: the multiply example leaves its product.
+    assemble(work, EXAMPLES / "multiply.asm", "--emit", "tap")
+    product = label(work, "multiply", "PRODUCT")
+    report, memory, said = spectrum_run(work / "multiply.tap", 'LOAD ""', f"#{product:04X}:2")
+    check(report == "0: OK, 10:3" and memory == [word(3568)],
+          f"multiply: report {report!r}, PRODUCT {memory}:\n{said}")
+
+    # The loader enters at --entry: entered at its lowest address, this program would return at
+    # once from the RET there.
+    write_source(work / "entry.asm", "              ORG  #9000", "TABLE         DEFB #C9",
+                 "START         LD   A,(TABLE)", "              CPL", "              LD   (RESULT),A",
+                 "              RET", "RESULT        DEFB 0")
+    assemble(work, work / "entry.asm", "--emit", "tap", "--entry", "START")
+    result = label(work, "entry", "RESULT")
+    report, memory, said = spectrum_run(work / "entry.tap", 'LOAD ""', f"#{result:04X}")
+    check(report == "0: OK, 10:3" and memory == [b"\x36"],
+          f"entry: report {report!r}, RESULT {memory}:\n{said}")
+
+
+GROUPS = {"images": images, "tape": tape, "cpc": cpc, "msx": msx, "examples": examples,
+          "spectrum": spectrum}
 
 if __name__ == "__main__":
     group, BRISMORE = sys.argv[1], os.path.abspath(sys.argv[2])
-    Z80_RUN = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
+    RUNNER = [os.path.abspath(runner) for runner in sys.argv[3:]]
     with tempfile.TemporaryDirectory() as directory:
         GROUPS[group](pathlib.Path(directory))
     print(f"{group}: {'FAILED' if failures else 'passed'}")

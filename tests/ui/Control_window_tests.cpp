@@ -139,6 +139,42 @@ class Control_window_tests : public QObject {
     QCOMPARE(p.text("Source_file"), accepted && selected ? dirs.source + "/prog.asm" : "");
   }
 
+  // After GO BACK A STEP the file taken before belongs to a folder the list may no longer show:
+  // in a folder without .asm files, or in one where no file is current, a key takes nothing.
+  void aFileIsTakenOnlyFromTheListOnScreen_data() {
+    QTest::addColumn<QStringList>("files");  // of the folder moved to
+    QTest::addColumn<int>("key");
+    const struct {
+      const char* name;
+      int key;
+    } keys[] = {
+        {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"blank", Qt::Key_Space}};
+    for (const auto& k : keys) {
+      QTest::addRow("no .asm file, %s", k.name) << QStringList{"notes.txt"} << k.key;
+      QTest::addRow("no file current, %s", k.name) << QStringList{"next.asm"} << k.key;
+    }
+  }
+
+  void aFileIsTakenOnlyFromTheListOnScreen() {
+    QFETCH(QStringList, files);
+    QFETCH(int, key);
+    program_with_source r;
+    QVERIFY(r.prepared);
+    program& p = r.p;
+    for (const QString& name : files) QVERIFY(write_file(r.dirs.other + "/" + name, ""));
+    QVERIFY(p.accept_file("prog.asm"));
+    p.click("Go_back_a_step_button");
+    QVERIFY(p.browse_step_1(r.dirs.other));
+    QCOMPARE(p.list_directory("Step1_directory_list"), r.dirs.other);
+    QTRY_COMPARE(p.listed_files(), files.filter(".asm"));
+
+    QTest::keyClick(p.control("Step1_file_list"), Qt::Key(key));
+    settle();
+    QCOMPARE(p.control_window().step(), 1);
+    QCOMPARE(p.text("Source_file"), QString());
+    QVERIFY(p.control("Step1_file_list")->isEnabled());
+  }
+
   void theFileListShowsAsmFilesInAnyCase() {
     settings_directory settings;
     directories dirs;

@@ -135,6 +135,55 @@ class Keyboard_tests : public QObject {
     QVERIFY2(focused->grab().toImage() != from_the_start, "the focus leaves no mark");
   }
 
+  // Tab into the file list marks its first file as the focused one; Enter, keypad Enter or the
+  // blank take that file, in the folder of start-up as in one the user moved to after going
+  // back from step 2.
+  void theKeysTakeTheFileTheTabFocusMarks_data() {
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("key");
+    const struct {
+      const char* name;
+      int key;
+    } keys[] = {
+        {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"blank", Qt::Key_Space}};
+    for (const bool moved : {false, true})
+      for (const auto& k : keys)
+        QTest::addRow("%s, %s", moved ? "another folder after going back" : "at start", k.name)
+            << moved << k.key;
+  }
+
+  void theKeysTakeTheFileTheTabFocusMarks() {
+    QFETCH(bool, moved);
+    QFETCH(int, key);
+    program_with_source r(one_line_source);
+    QVERIFY(reach(r, at_start));
+    program& p = r.p;
+    QString expected = r.dirs.source + "/prog.asm";
+    if (moved) {
+      expected = r.dirs.other + "/next.asm";
+      QVERIFY(write_file(expected, one_line_source));
+      QVERIFY(p.accept_file("prog.asm"));
+      p.click("Go_back_a_step_button");
+      QVERIFY(p.browse_step_1(r.dirs.other));
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] { return p.listed_files() == QStringList{QFileInfo(expected).fileName()}; }));
+    QWidget& window = p.control_window();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* list = p.control<file_list>("Step1_file_list");
+    p.control("Step1_directory_list")->setFocus();
+    QTest::keyClick(p.control("Step1_directory_list"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(static_cast<QFileSystemModel*>(list->model())->filePath(list->currentIndex()),
+             expected);
+
+    QTest::keyClick(list, Qt::Key(key));
+    settle();
+    QCOMPARE(p.control_window().step(), 2);
+    QCOMPARE(p.text("Source_file"), expected);
+  }
+
   void everySingleLineLabelHoldsItsText_data() {
     QTest::addColumn<int>("stage");
     QTest::newRow("control window") << int(step_3);

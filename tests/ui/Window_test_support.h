@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "Brismore_application.h"
@@ -144,6 +146,18 @@ class program {
   }
 
   QString list_directory(const char* name) { return control<directory_list>(name)->directory(); }
+
+  // Moves the step-1 directory list to `folder`, as a user's click on it does, and waits until
+  // the file list has read the folder (a folder it has not shown before).
+  bool browse_step_1(const QString& folder) {
+    QSignalSpy loaded(control<file_list>("Step1_file_list")->model(),
+                      SIGNAL(directoryLoaded(QString)));
+    control<directory_list>("Step1_directory_list")->set_directory(folder);
+    return QTest::qWaitFor([&] {
+      return std::any_of(loaded.begin(), loaded.end(),
+                         [&](const QList<QVariant>& arguments) { return arguments[0] == folder; });
+    });
+  }
 
   // Selects a file and accepts it with Enter: step 2.
   bool accept_file(const QString& name) {

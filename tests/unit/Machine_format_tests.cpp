@@ -80,6 +80,15 @@ TEST(SpectrumTape, MatchesThePublishedExample) {
             (bytes{0x09, 0x00, 0xFF, 0xF3, 0x3E, 0x02, 0xD3, 0xFE, 0x18, 0xFE, 0xFB}));
 }
 
+// The loader serves a program from #5D94 up, with a loader of the longest numbers; the formats
+// tests run it at that address on an emulated Spectrum.
+TEST(SpectrumTape, HoldsAProgramFromTheLowestAddressTheLoaderServes) {
+  const auto tape = zx_tape({image_of(0x5D94, {0xC9}), "x", 0xFFFF, 0});
+  ASSERT_FALSE(tape.refused());
+  EXPECT_EQ(slice(tape.bytes, 21 + 3 + 5, 11),
+            (bytes{'2', '3', '9', '5', '5', 0x0E, 0, 0, 0x93, 0x5D, 0}));
+}
+
 TEST(MsxBload, MatchesThePublishedExample) {
   const auto file = msx_bload({image_of(0xC000, bytes(8, 0xC9)), "x", 0xC000, 0});
   EXPECT_EQ(file.bytes, (bytes{0xFE, 0x00, 0xC0, 0x07, 0xC0, 0x00, 0xC0, 0xC9, 0xC9, 0xC9, 0xC9,
@@ -141,6 +150,7 @@ TEST(CpcDiskImage, HoldsTheFileInTheDataFormat) {
 TEST(MachineFormats, RefuseWhatTheyCannotHold) {
   const program_image empty;
   const auto low = image_of(0x00FF, {0x41, 0x42});
+  const auto below_loader = image_of(0x5D93, {0xC9});
   const auto at_c000 = image_of(0xC000, {0x41, 0x42});
   const auto no_header = image_of(0x4000, {0x42, 0x41});
   program_image too_large = image_of(0x8000, {0x41, 0x42});
@@ -153,7 +163,10 @@ TEST(MachineFormats, RefuseWhatTheyCannotHold) {
   const refusal_case cases[] = {
       {"bin of nothing", binary_image({empty, "x", 0, 0}), "bin: the program places no bytes"},
       {"com below #0100", cpm_program({low, "x", 0, 0}), "com: a CP/M program starts at #0100"},
-      {"tap below #4000", zx_tape({low, "x", 0, 0}), "tap: the Spectrum's RAM starts"},
+      {"tap below #4000", zx_tape({low, "x", 0, 0}), "tap: the BASIC loader can load a"},
+      {"tap below #5D94", zx_tape({below_loader, "x", 0, 0}),
+       "tap: the BASIC loader can load a program at #5D94 or above (below it BASIC keeps the "
+       "loader, its workspace and its stacks); the program places bytes at #5D93"},
       {"rom at #C000", msx_cartridge({at_c000, "x", 0, 0}), "rom: a cartridge starts at #4000"},
       {"rom without AB", msx_cartridge({no_header, "x", 0, 0}), "rom: a cartridge begins with"},
       {"rom past #BFFF", msx_cartridge({too_large, "x", 0, 0}), "rom: 16385 bytes from #8000"},
