@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "Outcome.h"
 #include "base/Error_catalogue.h"
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
 #include "system/Linux_source_access.h"
+
+// After the core's headers: the outcome is made with the summary interface they declare.
+#include "Outcome.h"
 
 namespace {
 

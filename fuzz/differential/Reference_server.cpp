@@ -12,8 +12,10 @@
 #include "Assembly_run.h"
 #include "Error_catalogue.h"
 #include "Instruction_table.h"
-#include "Outcome.h"
 #include "Summary_interface.h"
+
+// After the core's headers: the outcome is made with the summary interface they declare.
+#include "Outcome.h"
 
 namespace {
 
