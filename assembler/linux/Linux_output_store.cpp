@@ -137,8 +137,8 @@ std::unique_ptr<output_target> renamed(const std::string& path, const struct sta
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return nullptr;
     if (existing != nullptr) {
-      // A changed owner would only narrow who may use the file, so a refusal is no failure.
-      if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) errno = 0;
+      // A refused owner only leaves the new file to the run's user.
+      [[maybe_unused]] const int owner_kept = ::fchown(fd, existing->st_uid, existing->st_gid);
       ::fchmod(fd, existing->st_mode & 07777);
     }
     return std::make_unique<renamed_output>(fd, std::move(temporary), path);

@@ -2,11 +2,15 @@
 """Hostile inputs and file-system faults, through the command-line tool.
 
 Every case builds a fresh directory, runs `brismore` on it with a time limit (a hang fails the
-case) and checks the exit status, the fatal message, the reported errors, which files are left
-afterwards (exactly those, nothing else) and that the source is unchanged byte for byte.
+case) and checks the exit status, the fatal message (with its file and reason), the reported
+errors, which files are left afterwards (exactly those, nothing else: no temporary file either)
+and that the source is unchanged byte for byte.
 The tests run as root, so file creation is made to fail in ways that hold for root too:
 directories, missing directories and plain files where a file or a directory is needed, and
-/dev/full behind a symbolic link.
+/dev/full behind a symbolic link. Every kind of file where an output goes (a device made with
+mknod, which needs root, a FIFO with a reader and without one, links to a file and to nothing, a
+directory, a socket, stale regular files) is tried after a run that succeeds and after one that
+fails.
 
 Usage: hostile_inputs.py BRISMORE [TEXT...]
 runs the cases whose names hold one of the TEXTs (all by default).
@@ -606,15 +610,16 @@ def special_file_cases():
     nop_object = object_file((0, b"\x00"))
     no_reader = "no process reads the FIFO"
 
-    # A character device made with mknod in the case's own directory: written through (the full
-    # one proves it), never replaced, never removed.
-    add(Case("NAME.obj is a character device, run without errors", NOP, 0, setup=make_device("P.obj", 1, 3),
+    # A character device made with mknod in the case's own directory (root only): written through
+    # (the full one proves it), never replaced, never removed.
+    devices = cases if os.geteuid() == 0 else []
+    devices.append(Case("NAME.obj is a character device, run without errors", NOP, 0, setup=make_device("P.obj", 1, 3),
              left={"P.obj": device(1, 3), "P.lst": LISTING_OK}))
-    add(Case("NAME.obj is a character device, run with errors", ERRORS, 1, setup=make_device("P.obj", 1, 3),
+    devices.append(Case("NAME.obj is a character device, run with errors", ERRORS, 1, setup=make_device("P.obj", 1, 3),
              left={"P.obj": device(1, 3), "P.lst": LISTING_ERRORS}))
-    add(Case("NAME.obj is a full character device", NOP, 2, fatal=34, fatal_file="{dir}/P.obj",
+    devices.append(Case("NAME.obj is a full character device", NOP, 2, fatal=34, fatal_file="{dir}/P.obj",
              reason="No space left on device", setup=make_device("P.obj", 1, 7), left={"P.obj": device(1, 7)}))
-    add(Case("NAME.lst is a character device, fatal error", NOP + b"\rX\r\n", 2, fatal=29, fatal_line=2,
+    devices.append(Case("NAME.lst is a character device, fatal error", NOP + b"\rX\r\n", 2, fatal=29, fatal_line=2,
              setup=make_device("P.lst", 1, 3), left={"P.lst": device(1, 3)}))
 
     # A FIFO with a reader gets the complete output, or nothing at all.
