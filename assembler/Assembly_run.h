@@ -1,6 +1,7 @@
 // One assembly run: the source file, the four passes, and the outputs fed from the lines'
 // results. Everything a run changes belongs to this object; only the instruction directory is
-// shared. The run alone talks to the object file, the listing, the summary and further outputs.
+// shared. The run alone talks to the object file, the listing, the summary and further outputs;
+// every file it writes goes through the output store its caller gives.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "Listing_file.h"
 #include "Listing_lines.h"
 #include "Object_file.h"
+#include "Output_store.h"
 #include "Program_outputs.h"
 #include "Run_options.h"
 #include "Source_file.h"
@@ -25,8 +27,9 @@ std::string execution_time_text(std::int64_t hundredths);
 
 class assembly_run {
  public:
+  // `store` takes every output file; it must outlive the run.
   assembly_run(const instruction_table::instruction_directory& directory,
-               summary_interface& summary);
+               summary_interface& summary, output_store& store);
   assembly_run(const assembly_run&) = delete;
   assembly_run& operator=(const assembly_run&) = delete;
 
@@ -39,7 +42,8 @@ class assembly_run {
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
                 const std::string& output_directory, const run_options& options = {});
-  // Closes the source and removes the listing and an object file the final pass left unfinished.
+  // Closes the source, drops the listing and an object file the final pass left unfinished, and
+  // clears the names of the outputs this run did not write of what an earlier run left there.
   void clean_up_after_fatal_error();
 
   // The steps of assemble() one at a time, so the benchmark can time them apart: open_source,
@@ -63,14 +67,18 @@ class assembly_run {
   std::uint32_t error_count() const { return errors_.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
-  // Why each requested format that a run without errors did not write could not hold the program.
+  // Why each requested format that a run without errors did not write could not hold the program
+  // or be written.
   const std::vector<std::string>& output_refusals() const { return program_outputs_.refusals(); }
+  // Why a format that was written may not run as its machine loads it.
+  const std::vector<std::string>& output_warnings() const { return program_outputs_.warnings(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,
            const std::string& output_directory);
-  void refuse_to_overwrite_source(const std::string& source_file_name,
-                                  const std::string& output_directory);
+  void name_outputs(const std::string& output_directory, const std::string& source_file_name);
+  void refuse_to_overwrite_source();
+  void clear_unwritten_outputs();
   void begin_pass(std::uint8_t pass);
   void handle_line_at(std::size_t start);
   const line_result& handle_first_pass_line(std::string_view text);
@@ -78,6 +86,7 @@ class assembly_run {
   void finish_listing();
 
   summary_interface& summary_;
+  output_store& store_;
   source_file_reader reader_;
   line_assembly_parts parts_;
   object_file_handler_class object_file_;
@@ -85,7 +94,7 @@ class assembly_run {
   error_reporter errors_;
   listing_lines listing_lines_;
   // The program image and the formats the command line asked for: an output at the seam.
-  program_outputs program_outputs_{summary_};
+  program_outputs program_outputs_{summary_, store_};
   std::vector<line_output*> outputs_;
   // The final pass's lines and the summary's counts.
   std::uint32_t line_count_ = 0;

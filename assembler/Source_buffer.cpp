@@ -7,17 +7,18 @@
 #include <cerrno>
 #include <cstring>
 
-bool source_buffer::read_regular_file(const char* path) {
+std::string source_buffer::read_regular_file(const char* path) {
   bytes_.reset();
   size_ = 0;
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return std::strerror(errno);
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  int error = ::fstat(fd, &info) == 0 ? 0 : errno;
+  const bool regular = error == 0 && S_ISREG(info.st_mode);
   // One byte more than the file, so a file that grew since fstat is noticed and read whole.
-  std::size_t capacity = ok ? static_cast<std::size_t>(info.st_size) + 1 : 0;
-  if (ok) bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
-  while (ok) {
+  std::size_t capacity = regular ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+  if (regular) bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
+  while (regular && error == 0) {
     if (size_ == capacity) {
       capacity *= 2;
       auto larger = std::make_unique_for_overwrite<char[]>(capacity);
@@ -26,14 +27,14 @@ bool source_buffer::read_regular_file(const char* path) {
     }
     const ssize_t got = ::read(fd, bytes_.get() + size_, capacity - size_);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
+    if (got < 0) error = errno;
     if (got <= 0) break;
     size_ += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  if (!ok) {
-    bytes_.reset();
-    size_ = 0;
-  }
-  return ok;
+  if (regular && error == 0) return {};
+  bytes_.reset();
+  size_ = 0;
+  if (error != 0) return std::strerror(error);
+  return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
 }

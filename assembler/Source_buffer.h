@@ -4,14 +4,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class source_buffer {
  public:
-  // Reads a whole regular file; false when it cannot be opened, is not a regular file (a FIFO
-  // would block) or cannot be read. A file whose size the system does not report (as in /proc)
-  // is read to its end all the same.
-  bool read_regular_file(const char* path);
+  // Reads a whole regular file; empty when it could, otherwise the reason it could not: it cannot
+  // be opened, is not a regular file (a FIFO would block) or cannot be read. A file whose size
+  // the system does not report (as in /proc) is read to its end all the same.
+  std::string read_regular_file(const char* path);
 
   const char* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }

@@ -37,14 +37,17 @@ std::size_t find_line_end_or_tab(const char* data, std::size_t p, std::size_t en
 }  // namespace
 
 std::string join_path(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && directory.back() == '/') return directory + name;
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
   return directory + "/" + name;
 }
 
 void source_file_reader::open_source_file(const std::string& file_name,
                                           const std::string& directory) {
   path_ = join_path(directory, file_name);
-  if (!content_.read_regular_file(path_.c_str())) throw fatal_error(error_code::source_not_opened);
+  std::string reason = content_.read_regular_file(path_.c_str());
+  if (!reason.empty())
+    throw fatal_error(error_code::source_not_opened).about(path_, std::move(reason));
   position_ = 0;
   end_of_file_ = false;
 }
@@ -111,9 +114,16 @@ std::size_t source_file_reader::end_line(std::size_t p, std::size_t limit) {
   }
   if (data[p] != '\n') {
     position_ = p;
-    throw fatal_error(error_code::lone_carriage_return);
+    throw fatal_error(error_code::lone_carriage_return).about(path_).at_line(line_at(p - 1));
   }
   return p + 1;
+}
+
+// The number of the line that holds the byte at `p`: lines end with a line feed, whatever comes
+// before it. Only a fatal error asks, so the line feeds are counted then.
+std::uint32_t source_file_reader::line_at(std::size_t p) const {
+  const char* const data = content_.data();
+  return static_cast<std::uint32_t>(std::count(data, data + p, '\n') + 1);
 }
 
 std::size_t source_file_reader::skip_to_line_feed(std::size_t p) {

@@ -18,6 +18,7 @@
 
 #include "Assembly_run.h"
 #include "Instruction_table.h"
+#include "Linux_output_store.h"
 #include "Source_file.h"
 #include "Summary_interface.h"
 #include "Temporary_files.h"
@@ -105,7 +106,8 @@ void bm_reader(benchmark::State& state, fs::path source) {
 // The passes are timed on an assembly_run itself, stopped after the step in question.
 struct stopped_run {
   keeping_summary summary;
-  assembly_run run{directory(), summary};
+  linux_output_store outputs;
+  assembly_run run{directory(), summary, outputs};
   explicit stopped_run(const fs::path& source) {
     run.open_source(source.filename().string(), source.parent_path().string());
   }
@@ -148,7 +150,8 @@ void bm_run(benchmark::State& state, fs::path source) {
   const temporary_files::temporary_directory out;
   for (auto _ : state) {
     keeping_summary summary;
-    assembly_run run(directory(), summary);
+    linux_output_store outputs;
+    assembly_run run(directory(), summary, outputs);
     run.assemble(source.filename().string(), source.parent_path().string(), out.path());
     benchmark::DoNotOptimize(run.error_count());
   }

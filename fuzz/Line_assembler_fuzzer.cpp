@@ -18,6 +18,7 @@
 #include "Fuzz_support.h"
 #include "Instruction_table.h"
 #include "Line_result.h"
+#include "Memory_output_store.h"
 #include "Summary_interface.h"
 
 using namespace fuzz_support;
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(source_path, source);
   null_summary summary;
   checking_output output(source.empty());
-  assembly_run run(instruction_table::shared_directory(), summary);
+  memory_outputs::memory_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, outputs);
   run.add_output(output);
   run.assemble("LINES.asm", directory.path(), directory.path());
   return 0;

@@ -276,7 +276,7 @@ void TProgram_control_window_of_KMA::Assemble_buttonClick() {
   summary_window_->show();
   summary_window_->raise();
   summary_window_->activateWindow();
-  run_ = std::make_unique<assembly_run>(instructions_.value(), *summary_window_);
+  run_ = std::make_unique<assembly_run>(instructions_.value(), *summary_window_, output_store_);
   run_->assemble(source_file_name_, source_directory_, output_directory_);
 }
 

@@ -12,6 +12,7 @@
 
 #include "Assembly_run.h"
 #include "Instruction_table.h"
+#include "Linux_output_store.h"
 #include "Settings_key.h"
 
 class QLabel;
@@ -65,6 +66,8 @@ class TProgram_control_window_of_KMA : public QWidget {
   std::function<void()> terminate_;
   TSummary* summary_window_ = nullptr;
   std::optional<instruction_table::instruction_directory> instructions_;
+  // Where the run's object file and listing go; it outlives the run.
+  linux_output_store output_store_;
   std::unique_ptr<assembly_run> run_;
   std::string program_directory_;
   std::string source_file_name_;

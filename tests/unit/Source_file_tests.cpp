@@ -16,6 +16,8 @@ using test_support::write_file;
 struct read_result {
   std::vector<std::string> lines;  // every line read until end of file
   unsigned fatal_code = 0;
+  std::uint32_t fatal_line = 0;
+  std::string fatal_path;
 };
 
 read_result read_all(std::string_view bytes) {
@@ -30,6 +32,8 @@ read_result read_all(std::string_view bytes) {
     } while (!reader.at_end_of_file());
   } catch (const fatal_error& e) {
     result.fatal_code = e.code();
+    result.fatal_line = e.line();
+    result.fatal_path = e.path();
   }
   return result;
 }
@@ -109,29 +113,47 @@ TEST(Reader, LinesAreCutAt255AndTheRestSkippedToTheLineFeed) {
   }
 }
 
-TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {
-  EXPECT_EQ(read_all("AB\rC\r\n").fatal_code, 29u);
-  EXPECT_EQ(read_all("OK\r\n\rX").fatal_code, 29u);
+// The error names the source and the line that holds the carriage return, counted as the
+// final pass counts lines (each ends with its line feed, a long one too).
+TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29OfItsLine) {
+  const struct {
+    std::string text;
+    std::uint32_t line;
+  } cases[] = {
+      {"AB\rC\r\n", 1},
+      {"OK\r\n\rX", 2},
+      {"A\nB\r\nC\rD\r\n", 3},
+      {std::string(300, 'x') + "\r\nNOP\n\tLD\rX", 3},
+  };
+  for (const auto& c : cases) {
+    const auto result = read_all(c.text);
+    EXPECT_EQ(result.fatal_code, 29u) << c.text;
+    EXPECT_EQ(result.fatal_line, c.line) << c.text;
+    EXPECT_TRUE(result.fatal_path.ends_with("/S.asm")) << result.fatal_path;
+  }
   // Beyond the 255th byte of a line nothing is examined.
   EXPECT_EQ(read_all(std::string(260, 'x') + "\rX\r\n").fatal_code, 0u);
 }
 
-TEST(Reader, SourceThatCannotBeReadIsFatal26) {
+// The error names the file and the system's reason.
+TEST(Reader, SourceThatCannotBeReadIsFatal26WithItsReason) {
   temporary_directory directory;
   source_file_reader reader;
-  auto code_of = [&](const std::string& name) {
+  auto error_of = [&](const std::string& name) {
     try {
       reader.open_source_file(name, directory.path());
     } catch (const fatal_error& e) {
-      return e.code();
+      EXPECT_EQ(e.code(), 26u) << name;
+      EXPECT_EQ(e.path(), directory.file(name));
+      return e.reason();
     }
-    return 0u;
+    return std::string("no error");
   };
-  EXPECT_EQ(code_of("MISSING.asm"), 26u);
+  EXPECT_EQ(error_of("MISSING.asm"), "No such file or directory");
   std::filesystem::create_directory(directory.file("DIR.asm"));
-  EXPECT_EQ(code_of("DIR.asm"), 26u);
+  EXPECT_EQ(error_of("DIR.asm"), "Is a directory");
   ASSERT_EQ(::mkfifo(directory.file("FIFO.asm").c_str(), 0600), 0);
-  EXPECT_EQ(code_of("FIFO.asm"), 26u);  // refused, never waited on
+  EXPECT_EQ(error_of("FIFO.asm"), "not a regular file");  // refused, never waited on
 }
 
 // The reader works on its own copy: a change another program makes to the file after it was
@@ -169,7 +191,7 @@ TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
 // Files whose size the system does not report (as in /proc) are read to their end.
 TEST(Reader, FileWithoutAKnownSizeIsReadWhole) {
   source_buffer buffer;
-  ASSERT_TRUE(buffer.read_regular_file("/proc/self/status"));
+  ASSERT_EQ(buffer.read_regular_file("/proc/self/status"), "");
   EXPECT_NE(buffer.view().find("Name:"), std::string_view::npos);
   EXPECT_NE(buffer.view().find("VmRSS:"), std::string_view::npos);
 }
@@ -178,6 +200,7 @@ TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {
   EXPECT_EQ(join_path("/work", "PROG.ASM"), "/work/PROG.ASM");
   EXPECT_EQ(join_path("/", "PROG.ASM"), "/PROG.ASM");
   EXPECT_EQ(join_path("/work/", "PROG.ASM"), "/work/PROG.ASM");
+  EXPECT_EQ(join_path("", "PROG.ASM"), "PROG.ASM");
 }
 
 }  // namespace

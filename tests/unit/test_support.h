@@ -18,6 +18,8 @@
 #include "Hex_text.h"
 #include "Instruction_table.h"
 #include "Line_assembly_parts.h"
+#include "Linux_output_store.h"
+#include "Output_names.h"
 #include "Summary_interface.h"
 #include "Temporary_files.h"
 
@@ -107,12 +109,12 @@ inline assembly_result assemble_text(std::string_view source,
   temporary_directory directory;
   write_file(directory.file(name), source);
   assembly_result result;
-  assembly_run run(instruction_table::shared_directory(), result.summary);
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), result.summary, outputs);
   result.fatal_code = assemble_with_clean_up(run, name, directory.path(), directory.path());
   result.error_count = run.error_count();
-  const std::string stem = name.size() >= 3 ? name.substr(0, name.size() - 3) : std::string();
-  const std::string object_path = directory.file(stem + "obj");
-  const std::string listing_path = directory.file(stem + "lst");
+  const std::string object_path = output_path(directory.path(), name, "obj");
+  const std::string listing_path = output_path(directory.path(), name, "lst");
   result.object_exists = file_exists(object_path);
   result.listing_exists = file_exists(listing_path);
   if (result.object_exists) result.object = read_file(object_path);
