@@ -25,6 +25,7 @@
 #include "resolve/Labels.h"
 #include "run/Assembly_run.h"
 #include "source/Line_table.h"
+#include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ const instruction_table::instruction_directory& directory() {
 // The lines of a source file read into a line table; `read` reads them again.
 struct source_lines {
   source_text text;
-  explicit source_lines(const fs::path& source) : text(linux_sources().read(source).text) {}
+  explicit source_lines(const fs::path& source) : text(linux_source_access().read(source).text) {}
 
   std::size_t read() const {
     line_table table;
@@ -92,7 +93,9 @@ void bm_reader(benchmark::State& state, fs::path source) {
 // The passes are timed on an assembly_run itself, stopped after the step in question.
 struct stopped_run {
   keeping_summary summary;
-  assembly_run run{directory(), summary, linux_sources()};
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run{directory(), summary, sources, outputs};
   explicit stopped_run(const fs::path& source) {
     run.open_source(source.filename().string(), source.parent_path().string());
   }
@@ -135,7 +138,9 @@ void bm_run(benchmark::State& state, fs::path source) {
   const temporary_files::temporary_directory out;
   for (auto _ : state) {
     keeping_summary summary;
-    assembly_run run(directory(), summary, linux_sources());
+    linux_source_access sources;
+    linux_output_store outputs;
+    assembly_run run(directory(), summary, sources, outputs);
     run.assemble(source.filename().string(), source.parent_path().string(), out.path());
     benchmark::DoNotOptimize(run.error_count());
   }

@@ -3,21 +3,23 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "Usage.h"
 #include "formats/Output_formats.h"
 #include "output/Object_file.h"
+#include "output/Output_names.h"
 
 source_place::source_place(const std::string& source, const std::string& output_option) {
   const std::size_t slash = source.rfind('/');
   name = slash == std::string::npos ? source : source.substr(slash + 1);
-  directory = slash == std::string::npos ? "." : source.substr(0, slash + 1);
+  directory = slash == std::string::npos ? "" : source.substr(0, slash + 1);
   output = output_option.empty() ? directory : output_option;
 }
 
 std::string source_place::output_path(std::string_view extension) const {
-  return object_file_handler_class::output_path(output, name, std::string(extension).c_str());
+  return ::output_path(output, name, std::string(extension));
 }
 
 namespace {
@@ -113,6 +115,31 @@ std::optional<std::string> plan_outputs(const std::string& source, const source_
     if (!files.insert(normal).second)
       return "--emit " + request.format + ": another output writes " + path + " too";
     options.requests.push_back({request.format, path});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> find_shared_outputs(const std::vector<std::string>& sources,
+                                               const std::vector<source_place>& places,
+                                               const std::vector<run_options>& plans) {
+  std::map<std::string, std::size_t> sources_by_path;
+  for (std::size_t s = 0; s < sources.size(); ++s)
+    sources_by_path.emplace(normal_path(sources[s]), s);
+  std::map<std::string, std::size_t> writers;
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    std::vector<std::string> files{places[s].output_path("obj"), places[s].output_path("lst")};
+    for (const auto& request : plans[s].output.requests) files.push_back(request.path);
+    for (const std::string& file : files) {
+      const std::string normal = normal_path(file);
+      const auto source = sources_by_path.find(normal);
+      // Its own source is refused by the run, which tells a link to it as well.
+      if (source != sources_by_path.end() && source->second != s)
+        return sources[s] + " would write " + file + " over the source " + sources[source->second];
+      const auto [writer, first] = writers.emplace(normal, s);
+      if (!first && writer->second != s)
+        return "the sources " + sources[writer->second] + " and " + sources[s] +
+               " would both write " + file;
+    }
   }
   return std::nullopt;
 }

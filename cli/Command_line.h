@@ -8,7 +8,8 @@
 
 #include "base/Run_options.h"
 
-// A source's file name, its directory and the directory its outputs go to.
+// A source's file name, its directory (empty for the current one) and the directory its outputs
+// go to.
 struct source_place {
   source_place(const std::string& source, const std::string& output_option);
   std::string output_path(std::string_view extension) const;
@@ -42,3 +43,9 @@ command_line read_command_line(int argc, char** argv);
 std::optional<std::string> plan_outputs(const std::string& source, const source_place& place,
                                         const std::vector<emit_request>& requests,
                                         output_options& options);
+
+// The usage error of sources whose runs would write one file (each run would replace what the
+// one before wrote) or one source's output over another source; nothing when there is none.
+std::optional<std::string> find_shared_outputs(const std::vector<std::string>& sources,
+                                               const std::vector<source_place>& places,
+                                               const std::vector<run_options>& plans);

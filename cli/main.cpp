@@ -14,6 +14,7 @@
 #include "instructions/Instruction_table.h"
 #include "listing/Machine_timing.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
 namespace {
@@ -21,6 +22,23 @@ namespace {
 int fatal(const std::string& text) {
   std::fprintf(stderr, "brismore: %s\n", text.c_str());
   return 2;
+}
+
+// A fatal error of a source line as SOURCE:LINE: fatal error N: TEXT, which editors read like the
+// line errors; any other as brismore: FILE: TEXT (REASON), with the file and the system's reason
+// where there are any.
+int fatal(const std::string& source, const fatal_error& error) {
+  std::string text = error.what();
+  if (error.line() != 0) {
+    // The catalogue text begins with its code, which the prefix already shows.
+    text.erase(0, text.find(' ') + 1);
+    std::fprintf(stderr, "%s:%u: fatal error %u: %s\n", source.c_str(), unsigned{error.line()},
+                 error.code(), text.c_str());
+    return 2;
+  }
+  if (!error.path().empty()) text = error.path() + ": " + text;
+  if (!error.reason().empty()) text += " (" + error.reason() + ")";
+  return fatal(text);
 }
 
 // Every element in table order; the timings as the listing shows them under Amstrad timing.
@@ -35,6 +53,8 @@ int print_instructions(const run_options& options) {
                       e.opcode_pattern.c_str(), text.c_str(), unsigned{info.instruction_kind},
                       unsigned{info.directory_group});
         });
+  } catch (const fatal_error& e) {
+    return fatal({}, e);
   } catch (const std::exception& e) {
     return fatal(e.what());
   }
@@ -42,13 +62,14 @@ int print_instructions(const run_options& options) {
 }
 
 int assemble(const std::string& source, const source_place& place, bool quiet, bool name_the_source,
-             const run_options& options) {
+             const run_options& options, output_store& store) {
   if (place.name.empty())
-    return fatal(std::string(fatal_error_text(error_code::source_not_opened)));
+    return fatal(source, fatal_error(error_code::source_not_opened).about(source, "no file name"));
   console_summary summary(source);
   try {
     const auto& instructions = instruction_table::shared_directory();
-    assembly_run run(instructions, summary, linux_sources());
+    linux_source_access reader;
+    assembly_run run(instructions, summary, reader, store);
     try {
       run.assemble(place.name, place.directory, place.output, options);
     } catch (const std::exception&) {
@@ -60,9 +81,13 @@ int assemble(const std::string& source, const source_place& place, bool quiet, b
       if (name_the_source) std::printf("%s:\n", source.c_str());
       summary.print();
     }
+    for (const auto& warning : run.output_warnings())
+      std::fprintf(stderr, "brismore: warning: %s\n", warning.c_str());
     for (const auto& refusal : run.output_refusals()) fatal(refusal);
     if (!run.output_refusals().empty()) return 2;
     return run.error_count() == 0 ? 0 : 1;
+  } catch (const fatal_error& e) {
+    return fatal(source, e);
   } catch (const std::exception& e) {
     return fatal(e.what());
   }
@@ -100,9 +125,11 @@ int main(int argc, char** argv) {
     if (const auto error = plan_outputs(sources[s], places[s], line.emits, plans[s].output))
       return fatal(*error);
   }
+  if (const auto error = find_shared_outputs(sources, places, plans)) return fatal(*error);
+  linux_output_store store;
   int status = 0;
   for (std::size_t s = 0; s < sources.size(); ++s)
-    status =
-        std::max(status, assemble(sources[s], places[s], line.quiet, sources.size() > 1, plans[s]));
+    status = std::max(
+        status, assemble(sources[s], places[s], line.quiet, sources.size() > 1, plans[s], store));
   return status;
 }

@@ -3,8 +3,6 @@
 // fuzzer keeps the input as a crash.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +28,6 @@ using temporary_files::read_file;
 
 inline void write_file(const std::string& path, std::string_view bytes) {
   check(temporary_files::write_file(path, bytes), "source file written");
-}
-
-inline bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Every line feed of an output file is stored as carriage return and line feed.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Fuzz_support.h"
+#include "Memory_output_store.h"
 #include "base/Summary_interface.h"
 #include "encode/Line_result.h"
 #include "instructions/Instruction_table.h"
@@ -88,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(source_path, source);
   null_summary summary;
   checking_output output(source.empty());
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  memory_outputs::memory_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   run.add_output(output);
   run.assemble("LINES.asm", directory.path(), directory.path());
   return 0;

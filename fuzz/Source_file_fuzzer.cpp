@@ -1,8 +1,9 @@
-// Whole runs: the input is a source file, assembled into a scratch directory exactly as the
-// command-line tool assembles it, fatal-error clean-up included. Besides what the sanitizers
-// catch, every run must leave the files it promises: the source untouched; after a completed
-// run a listing with the right verdict and either a complete object file (no errors) or none;
-// after a fatal error (only a lone carriage return is possible here) no output file at all.
+// Whole runs: the input is a source file in a scratch directory, assembled exactly as the
+// command-line tool assembles it, fatal-error clean-up included, with its outputs kept in memory.
+// Besides what the sanitizers catch, every run must leave the files it promises: the source
+// untouched; after a completed run a listing with the right verdict and either a complete object
+// file (no errors) or none; after a fatal error (only a lone carriage return is possible here)
+// no output file at all, not even the stale ones put there before the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "Fuzz_support.h"
+#include "Memory_output_store.h"
 #include "base/Error_catalogue.h"
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
@@ -24,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string object_path = directory.file("FUZZ.obj");
   static const std::string listing_path = directory.file("FUZZ.lst");
   const std::string_view source(reinterpret_cast<const char*>(data), size);
-  std::remove(object_path.c_str());
-  std::remove(listing_path.c_str());
   write_file(source_path, source);
 
   null_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  memory_outputs::memory_output_store outputs;
+  // What an earlier run left: a run must replace it or clear it away.
+  outputs.files[object_path] = outputs.files[listing_path] = "stale";
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   unsigned fatal = 0;
   try {
     run.assemble("FUZZ.asm", directory.path(), directory.path());
@@ -42,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fatal != 0) {
     // Any other fatal error here is a standard-library exception that escaped the run.
     check(fatal == error_code::lone_carriage_return, "the only fatal error is 29");
-    check(!exists(object_path) && !exists(listing_path), "no output file after error 29");
+    check(outputs.files.empty(), "no output file after error 29");
     return 0;
   }
-  check(exists(listing_path), "a completed run leaves its listing");
-  const std::string listing = read_file(listing_path);
+  check(outputs.has(listing_path), "a completed run leaves its listing");
+  const std::string& listing = outputs.files[listing_path];
   check(line_feeds_follow_carriage_returns(listing), "listing line ends are CR LF");
   constexpr std::string_view produced = "An object file has been produced.";
   constexpr std::string_view not_produced = "An object file has not been produced due to errors.";
@@ -55,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string_view(listing).substr(listing.size() - verdict.size()) == verdict,
         "the listing ends with the verdict");
   if (run.error_count() == 0) {
-    check(exists(object_path), "a run without errors leaves an object file");
-    check(valid_object_file(read_file(object_path)), "the object file is complete Intel HEX");
+    check(outputs.has(object_path), "a run without errors leaves an object file");
+    check(valid_object_file(outputs.files[object_path]), "the object file is complete Intel HEX");
   } else {
-    check(!exists(object_path), "a run with errors leaves no object file");
+    check(!outputs.has(object_path), "a run with errors leaves no object file");
   }
   return 0;
 }

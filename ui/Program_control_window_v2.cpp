@@ -12,7 +12,6 @@
 #include "File_system_lists.h"
 #include "Summary_v2.h"
 #include "Window_style.h"
-#include "system/Linux_source_access.h"
 
 namespace {
 
@@ -277,7 +276,8 @@ void TProgram_control_window_of_KMA::Assemble_buttonClick() {
   summary_window_->show();
   summary_window_->raise();
   summary_window_->activateWindow();
-  run_ = std::make_unique<assembly_run>(instructions_.value(), *summary_window_, linux_sources());
+  run_ = std::make_unique<assembly_run>(instructions_.value(), *summary_window_, source_access_,
+                                        output_store_);
   run_->assemble(source_file_name_, source_directory_, output_directory_);
 }
 

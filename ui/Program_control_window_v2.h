@@ -13,6 +13,8 @@
 #include "Settings_key.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_output_store.h"
+#include "system/Linux_source_access.h"
 
 class QLabel;
 class QPushButton;
@@ -65,6 +67,9 @@ class TProgram_control_window_of_KMA : public QWidget {
   std::function<void()> terminate_;
   TSummary* summary_window_ = nullptr;
   std::optional<instruction_table::instruction_directory> instructions_;
+  // Where the run's source comes from and its object file and listing go; they outlive the run.
+  linux_source_access source_access_;
+  linux_output_store output_store_;
   std::unique_ptr<assembly_run> run_;
   std::string program_directory_;
   std::string source_file_name_;

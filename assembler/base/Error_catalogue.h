@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The line errors: found while a line is assembled, reported in the final pass, listed before
 // their line. Each name stands for its number in the catalogue.
@@ -47,7 +48,10 @@ std::string_view error_message(line_error error);
 // Text of a fatal error, without a line end; empty for any other code.
 std::string_view fatal_error_text(unsigned code);
 
-// A fatal error: stops the run; what() is the catalogue text.
+// A fatal error: stops the run; what() is the catalogue text (or, outside the catalogue, a text
+// of its own). Where the system named a file and a reason, or the error belongs to a source line,
+// those are carried beside the text: the desktop program shows the catalogue text alone, the
+// command line adds them.
 class fatal_error : public std::runtime_error {
  public:
   explicit fatal_error(unsigned code)
@@ -55,8 +59,26 @@ class fatal_error : public std::runtime_error {
   fatal_error(unsigned code, const std::string& text) : std::runtime_error(text), code_(code) {}
   unsigned code() const { return code_; }
 
+  // The file concerned and, when the system gave one, its reason ("No such file or directory").
+  fatal_error& about(std::string path, std::string reason = {}) {
+    path_ = std::move(path);
+    reason_ = std::move(reason);
+    return *this;
+  }
+  // The source line the error belongs to, counted from 1.
+  fatal_error& at_line(std::uint32_t line) {
+    line_ = line;
+    return *this;
+  }
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+  std::uint32_t line() const { return line_; }
+
  private:
   unsigned code_;
+  std::string path_;
+  std::string reason_;
+  std::uint32_t line_ = 0;  // 0: no line
 };
 
 // The fatal errors. A failure outside the catalogue (an exception the run did not expect, an

@@ -14,15 +14,20 @@ bool is_name_character(char c) {
          std::string_view("$#@!%&'(){}-_^~`").find(c) != std::string_view::npos;
 }
 
-// The file's CP/M name: up to eight upper-case characters, and "BIN"; empty when the program's
-// name cannot be one.
+std::string upper_case(std::string_view name) {
+  std::string result;
+  for (const char c : name)
+    result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+// The file's CP/M name: the name upper-cased, padded to eight characters, and "BIN"; empty when
+// the name does not fit (it is never cut: two names cut alike would be one file on a disk).
 std::string amsdos_name(std::string_view name) {
   if (name.empty() || name.size() > 8) return {};
-  std::string result;
-  for (const char c : name) {
+  for (const char c : name)
     if (!is_name_character(c)) return {};
-    result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  std::string result = upper_case(name);
   result.resize(8, ' ');
   return result + "BIN";
 }
@@ -34,8 +39,10 @@ format_result amsdos_file(const format_inputs& in, std::string_view format) {
   if (image.empty()) return nothing_placed(format);
   const std::string name = amsdos_name(in.name);
   if (name.empty())
-    return refuse(std::string(format) + ": \"" + std::string(in.name) +
-                  "\" cannot be an AMSDOS file name (1 to 8 letters, digits or $#@!%&'(){}-_^~`)");
+    return refuse(std::string(format) + ": " + upper_case(in.name) +
+                  ".BIN cannot be an AMSDOS file name: the name before .BIN is 1 to 8 letters, "
+                  "digits or $#@!%&'(){}-_^~` (give one with --emit " +
+                  std::string(format) + "=FILE)");
   const std::uint32_t length = std::uint32_t{image.highest()} - image.lowest() + 1;
   if (length > 0xFFFF) return refuse(std::string(format) + ": a file holds at most 65535 bytes");
   std::vector<std::uint8_t> out(header_size, 0);

@@ -1,10 +1,11 @@
-// What every output format is built from, and what building one gives: the file's bytes, or the
-// reason the format cannot hold the program.
+// What every output format is built from, and what building one gives: the file's bytes (and
+// any warnings), or the reason the format cannot hold the program.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Hex_text.h"
@@ -18,8 +19,14 @@ struct format_inputs {
 };
 
 struct format_result {
+  format_result(std::vector<std::uint8_t> file, std::string refused_because,
+                std::vector<std::string> warned = {})
+      : bytes(std::move(file)), refusal(std::move(refused_because)), warnings(std::move(warned)) {}
+
   std::vector<std::uint8_t> bytes;
   std::string refusal;  // empty when the format holds the program
+  // Why the file, written all the same, may not run as its machine loads it.
+  std::vector<std::string> warnings;
   bool refused() const { return !refusal.empty(); }
 };
 

@@ -15,6 +15,13 @@ format_result as_bytes(const std::string& text) {
   return {{text.begin(), text.end()}, {}};
 }
 
+// The program named after the file that holds it.
+format_inputs named_after_file(const output_sources& s) {
+  format_inputs named = s.program;
+  named.name = s.file_name;
+  return named;
+}
+
 struct format_entry {
   output_format format;
   format_result (*build)(const output_sources&);
@@ -27,8 +34,8 @@ const std::array<format_entry, 9> formats{{
     {{"tap", "tap"}, [](const output_sources& s) { return zx_tape(s.program); }},
     {{"rom", "rom"}, [](const output_sources& s) { return msx_cartridge(s.program); }},
     {{"bload", "bin"}, [](const output_sources& s) { return msx_bload(s.program); }},
-    {{"amsdos", "bin"}, [](const output_sources& s) { return amsdos_file(s.program); }},
-    {{"dsk", "dsk"}, [](const output_sources& s) { return cpc_disk_image(s.program); }},
+    {{"amsdos", "bin"}, [](const output_sources& s) { return amsdos_file(named_after_file(s)); }},
+    {{"dsk", "dsk"}, [](const output_sources& s) { return cpc_disk_image(named_after_file(s)); }},
     {{"sym", "sym"}, [](const output_sources& s) { return as_bytes(symbol_file(s.labels)); }},
     {{"map", "map"},
      [](const output_sources& s) { return as_bytes(memory_map(s.program.image, s.source_name)); }},

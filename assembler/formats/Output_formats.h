@@ -22,6 +22,9 @@ struct output_sources {
   format_inputs program;
   const labels_handler::label_table& labels;
   std::string_view source_name;
+  // The file written, without its directory and extension: an AMSDOS file, and the file inside a
+  // disk image, take their name from it.
+  std::string_view file_name;
 };
 
 format_result build_output(std::string_view format, const output_sources& sources);

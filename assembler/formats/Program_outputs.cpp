@@ -1,30 +1,34 @@
 #include "formats/Program_outputs.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
 #include "formats/Output_formats.h"
-#include "output/Object_file.h"
-#include "output/Output_file.h"
+#include "output/Output_names.h"
 
 namespace {
 
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  output_file file;
-  if (!file.open(path)) return false;
-  file.write_plain({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-  return file.close();
-}
-
-// The source's file name without its extension: what the formats that carry a name use.
-std::string program_name(const std::string& source_file_name) {
-  std::string name = object_file_handler_class::output_file_name(source_file_name, "");
-  if (!name.empty() && name.back() == '.') name.pop_back();
-  return name;
+// The bytes committed to `path`; what went wrong when they could not be.
+std::optional<output_problem> write_file(output_store& store, const std::string& path,
+                                         const std::vector<std::uint8_t>& bytes) {
+  output_problem problem;
+  const auto target = store.create(path, problem);
+  if (!target) return problem;
+  target->write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  return target->commit();
 }
 
 }  // namespace
+
+void program_outputs::refuse_to_overwrite(const std::string& source_path) const {
+  for (const auto& request : options_.requests)
+    if (store_.is_same_file(request.path, source_path))
+      throw fatal_error(error_code::uncatalogued,
+                        "--emit " + request.format + " would overwrite the source")
+          .about(request.path);
+}
 
 void program_outputs::check_entry(const labels_handler::label_table& labels) const {
   if (!options_.entry_label.empty() && !labels.find_label(options_.entry_label))
@@ -32,8 +36,12 @@ void program_outputs::check_entry(const labels_handler::label_table& labels) con
                       "--entry " + options_.entry_label + ": the program defines no such label");
 }
 
-void program_outputs::remove_stale_files() const {
-  for (const auto& request : options_.requests) remove_file(request.path);
+std::vector<std::string> program_outputs::unwritten_files() const {
+  std::vector<std::string> files;
+  for (const auto& request : options_.requests)
+    if (std::find(written_.begin(), written_.end(), request.path) == written_.end())
+      files.push_back(request.path);
+  return files;
 }
 
 void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
@@ -58,7 +66,7 @@ void program_outputs::report_overlaps(std::size_t up_to) {
 void program_outputs::final_pass_done(const labels_handler::label_table& labels,
                                       std::uint32_t errors) {
   report_overlaps(image_.overlaps().size());
-  if (errors == 0) refusals_ = write(labels);
+  if (errors == 0) write(labels);
 }
 
 std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) const {
@@ -67,18 +75,23 @@ std::uint16_t program_outputs::entry(const labels_handler::label_table& labels) 
   return image_.lowest();
 }
 
-std::vector<std::string> program_outputs::write(const labels_handler::label_table& labels) const {
-  std::vector<std::string> refusals;
-  if (options_.requests.empty()) return refusals;
-  const std::string name = program_name(source_file_name_);
-  const output_sources sources{
-      {image_, name, entry(labels), options_.fill}, labels, source_file_name_};
+void program_outputs::write(const labels_handler::label_table& labels) {
+  if (options_.requests.empty()) return;
+  const std::string name = file_stem(source_file_name_);
+  const std::uint16_t start = entry(labels);
   for (const auto& request : options_.requests) {
+    const std::string file_name = file_stem(request.path.substr(request.path.rfind('/') + 1));
+    const output_sources sources{
+        {image_, name, start, options_.fill}, labels, source_file_name_, file_name};
     const format_result result = build_output(request.format, sources);
-    if (result.refused())
-      refusals.push_back(result.refusal);
-    else if (!write_file(request.path, result.bytes))
-      refusals.push_back(request.path + " could not be written");
+    if (result.refused()) {
+      refusals_.push_back(result.refusal);
+    } else if (const auto problem = write_file(store_, request.path, result.bytes)) {
+      refusals_.push_back(problem->path + ": --emit " + request.format + " could not be written (" +
+                          problem->reason + ")");
+    } else {
+      written_.push_back(request.path);
+      warnings_.insert(warnings_.end(), result.warnings.begin(), result.warnings.end());
+    }
   }
-  return refusals;
 }

@@ -22,7 +22,9 @@ namespace {
 class loaded_library {
  public:
   explicit loaded_library(const std::string& file)
-      : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+      : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (handle_ == nullptr) error_ = reason_without_file(dlerror(), file);
+  }
   loaded_library(const loaded_library&) = delete;
   loaded_library& operator=(const loaded_library&) = delete;
   ~loaded_library() {
@@ -30,9 +32,19 @@ class loaded_library {
   }
   bool loaded() const { return handle_ != nullptr; }
   void* symbol(const char* name) const { return dlsym(handle_, name); }
+  // Why the library could not be loaded, as the system says it.
+  const std::string& error() const { return error_; }
 
  private:
+  // The system's message begins with the file's name, which the fatal error names already.
+  static std::string reason_without_file(const char* message, const std::string& file) {
+    std::string reason = message == nullptr ? "" : message;
+    if (reason.starts_with(file + ": ")) reason.erase(0, file.size() + 2);
+    return reason;
+  }
+
   void* handle_;
+  std::string error_;
 };
 
 std::string executable_directory() {
@@ -183,26 +195,38 @@ library_locations library_locations::standard() {
 }
 
 void for_each_library_element(const library_locations& locations, const element_visitor& visit) {
-  if (!loaded_library(locations.runtime_library).loaded())
-    throw fatal_error(error_code::runtime_not_loaded);
+  if (const loaded_library runtime(locations.runtime_library); !runtime.loaded())
+    throw fatal_error(error_code::runtime_not_loaded)
+        .about(locations.runtime_library, runtime.error());
+  // The error names the last library tried and why it failed.
+  std::string tried;
+  std::string reason = "no library to load";
   for (const auto& path : locations.instruction_library_paths) {
     // Only absolute paths: the current directory is never searched.
     if (path.empty() || path.front() != '/') continue;
     loaded_library library(path);
-    if (!library.loaded()) continue;
+    tried = path;
+    if (!library.loaded()) {
+      reason = library.error();
+      continue;
+    }
     auto next = reinterpret_cast<Get_next_derived_instruction_function>(
         library.symbol(get_next_derived_instruction_name));
-    if (next == nullptr) break;
+    if (next == nullptr) {
+      reason = std::string("it has no function ") + get_next_derived_instruction_name;
+      break;
+    }
     for (std::uint16_t call = 0; call < instruction_element_count; ++call) {
       const auto* info = next();
       if (info == nullptr || info->element == nullptr || info->directory_group >= group_count ||
           info->instruction_kind > 4)
-        throw fatal_error(error_code::library_not_loaded);
+        throw fatal_error(error_code::library_not_loaded)
+            .about(path, "it gives an instruction element this program does not know");
       visit(*info);
     }
     return;
   }
-  throw fatal_error(error_code::library_not_loaded);
+  throw fatal_error(error_code::library_not_loaded).about(tried, reason);
 }
 
 instruction_directory load_instruction_set(const library_locations& locations) {

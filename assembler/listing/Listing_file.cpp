@@ -5,8 +5,6 @@
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
-#include "base/Paths.h"
-#include "output/Object_file.h"
 
 namespace {
 
@@ -14,30 +12,23 @@ constexpr std::string_view credit = "Every byte and every clock cycle accounted 
 
 }  // namespace
 
-std::string listing_file_handler_class::path() const {
-  return join_path(output_directory_, listing_file_name_);
-}
-
-void listing_file_handler_class::create(const std::string& output_directory,
-                                        const std::string& source_file_name) {
-  listing_file_name_ = object_file_handler_class::output_file_name(source_file_name, "lst");
-  output_directory_ = output_directory;
-  if (!file_.open(path())) throw fatal_error(error_code::listing_file_not_created);
+void listing_file_handler_class::create(output_store& store, const std::string& path) {
+  output_problem problem;
+  if (!file_.open(store, path, problem))
+    throw fatal_error(error_code::listing_file_not_created).about(problem.path, problem.reason);
+  committed_ = false;
   write_text("'Brismore' Z80 Cross-Assembler.  ");
   write_text(credit);
   write_text("\nFile: ");
-  write_text(listing_file_name_);
+  write_text(std::string_view(path).substr(path.rfind('/') + 1));
   write_text("\n\nAssembling\n\n");
 }
 
 void listing_file_handler_class::close() {
-  if (!file_.close()) throw fatal_error(error_code::listing_file_not_written);
-}
-
-void listing_file_handler_class::close_and_delete() {
-  file_.close();
-  if (!deleted_ && file_.created()) remove_file(path());
-  deleted_ = true;
+  if (!file_.is_open()) return;
+  if (const auto problem = file_.commit())
+    throw fatal_error(error_code::listing_file_not_written).about(problem->path, problem->reason);
+  committed_ = true;
 }
 
 // The longest entry start: a padded decimal address (an address has at most five digits), a

@@ -10,13 +10,16 @@
 
 class listing_file_handler_class {
  public:
-  // Opens output_directory/NAME.lst and writes the banner; throws fatal_error 28 when it
-  // cannot be created.
-  void create(const std::string& output_directory, const std::string& source_file_name);
-  // Closes the file; throws fatal_error 35 when it could not be written.
+  // Prepares the listing at `path` in `store` and writes the banner; throws fatal_error 28 (with
+  // the file and the reason) when it cannot be created.
+  void create(output_store& store, const std::string& path);
+  // Commits the complete listing; throws fatal_error 35 (nothing is then in place) when it could
+  // not be written.
   void close();
-  // After a fatal error: closes the file and removes it (once).
-  void close_and_delete();
+  // After a fatal error: drops the listing.
+  void drop() { file_.drop(); }
+  // Whether the complete listing is in place.
+  bool committed() const { return committed_; }
 
   listing_file_handler_class& write_text(std::string_view text) {
     file_.write(text);
@@ -48,16 +51,12 @@ class listing_file_handler_class {
   // Decimal, in a field of 5 when padded, followed by one blank.
   listing_file_handler_class& write_decimal(std::uint32_t value, bool padded);
 
-  std::string path() const;
-
  private:
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
   char* put_decimal(char* out, std::uint32_t value, bool padded);
 
   output_file file_;
-  std::string listing_file_name_;
-  std::string output_directory_;
-  bool deleted_ = false;
+  bool committed_ = false;
   // A padded decimal is right-justified until the first hexadecimal number or count has been
   // written, and left-justified from then on.
   bool left_justified_ = false;

@@ -2,7 +2,6 @@
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
-#include "base/Paths.h"
 
 namespace {
 
@@ -15,44 +14,25 @@ std::uint8_t low(std::uint16_t w) {
 
 }  // namespace
 
-std::string object_file_handler_class::output_file_name(const std::string& source_file_name,
-                                                        const char* extension) {
-  // A name shorter than three characters loses all of it.
-  const std::size_t keep = source_file_name.size() >= 3 ? source_file_name.size() - 3 : 0;
-  return source_file_name.substr(0, keep) + extension;
-}
-
-std::string object_file_handler_class::output_path(const std::string& output_directory,
-                                                   const std::string& source_file_name,
-                                                   const char* extension) {
-  return join_path(output_directory, output_file_name(source_file_name, extension));
-}
-
-std::string object_file_handler_class::path() const {
-  return join_path(output_directory_, object_file_name_);
-}
-
-void object_file_handler_class::create(const std::string& output_directory,
-                                       const std::string& source_file_name) {
-  object_file_name_ = output_file_name(source_file_name, "obj");
-  output_directory_ = output_directory;
-  if (!file_.open(path())) throw fatal_error(error_code::object_file_not_created);
+void object_file_handler_class::create(output_store& store, const std::string& path) {
+  output_problem problem;
+  if (!file_.open(store, path, problem))
+    throw fatal_error(error_code::object_file_not_created).about(problem.path, problem.reason);
 }
 
 void object_file_handler_class::finish() {
   if (abandoned_ || !file_.is_open()) return;
   if (record_length_ != 0) write_record();
   file_.write(":00000001FF\n");
-  if (!file_.close()) {
-    remove_file(path());
+  if (const auto problem = file_.commit()) {
     abandoned_ = true;
-    throw fatal_error(error_code::object_file_not_written);
+    throw fatal_error(error_code::object_file_not_written).about(problem->path, problem->reason);
   }
+  committed_ = true;
 }
 
 void object_file_handler_class::abandon() {
-  file_.close();
-  if (!abandoned_ && file_.created()) remove_file(path());
+  file_.drop();
   abandoned_ = true;
 }
 

@@ -1,31 +1,28 @@
-// A buffered text output file: every line feed is stored as carriage return and line feed.
-// Write failures are remembered and reported by close(). The buffer is the writer's own: through
-// stdio (fwrite, putc) the listing and object file cost more (callgrind, typical 322.7 M ->
-// 393.4 M instructions, small 8.94 M -> 10.36 M).
+// A buffered text output: every line feed is stored as carriage return and line feed. It writes
+// through an output_target of the run's store, in pieces of 16 KiB; the buffer is the writer's
+// own: through stdio (fwrite, putc) the listing and object file cost more (callgrind, typical
+// 322.7 M -> 393.4 M instructions, small 8.94 M -> 10.36 M).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "output/Output_store.h"
 
 class output_file {
  public:
   output_file() = default;
   output_file(const output_file&) = delete;
   output_file& operator=(const output_file&) = delete;
-  ~output_file();
 
-  // Creates the file or opens it for rewriting; false when it cannot be opened for writing. An
-  // existing file is overwritten in place and cut to the new length by close(): truncating it at
-  // once would free its pages only for the writes to allocate them again (alternating runs over
-  // existing outputs, CPU time with O_TRUNC and without: typical 89.8 -> 85.8 ms, small 5.64 ->
-  // 5.31 ms).
-  bool open(const std::string& path);
-  bool is_open() const { return fd_ >= 0; }
-  // Whether open() ever succeeded: only a file this object created may be removed.
-  bool created() const { return created_; }
+  // Prepares the output at `path` in `store`; false, with the problem, when nothing can be
+  // written there. Whatever an earlier open prepared and did not commit is dropped.
+  bool open(output_store& store, const std::string& path, output_problem& problem);
+  bool is_open() const { return target_ != nullptr; }
 
   void write(std::string_view text);
   // Text known to hold no line feed (numbers, blanks): no translation needed.
@@ -50,23 +47,19 @@ class output_file {
     buffer_[used_++] = c;
   }
 
-  // Flushes, cuts a regular file to what was written, and closes; false when any write, the cut
-  // or the close failed. Closing a closed file is a no-op that returns true.
-  bool close();
+  // Flushes and puts the complete output in place; the problem when any write or the commit
+  // failed (nothing is then in place). Committing a closed file does nothing.
+  std::optional<output_problem> commit();
+  // Drops the output: nothing of it reaches its path.
+  void drop() { target_.reset(); }
 
  private:
   static constexpr std::size_t capacity = 1 << 14;
   void flush();
   void write_through(std::string_view text);
 
-  int fd_ = -1;
-  bool failed_ = false;
-  bool created_ = false;
-  std::uint64_t written_ = 0;
+  std::unique_ptr<output_target> target_;
   // Left uninitialised: only the part that is written is ever touched.
   std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t used_ = 0;
 };
-
-// Removes a file (never a directory), ignoring failure.
-void remove_file(const std::string& path);

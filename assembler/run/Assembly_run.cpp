@@ -1,13 +1,12 @@
 #include "run/Assembly_run.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
 
 #include "base/Error_catalogue.h"
 #include "base/Paths.h"
+#include "output/Output_names.h"
 
 namespace {
 
@@ -15,13 +14,6 @@ std::int64_t hundredths_now() {
   using namespace std::chrono;
   return duration_cast<duration<std::int64_t, std::centi>>(steady_clock::now().time_since_epoch())
       .count();
-}
-
-// Whether `path` names the file `known` describes.
-bool is_file(const std::string& path, const struct stat& known) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && info.st_dev == known.st_dev &&
-         info.st_ino == known.st_ino;
 }
 
 }  // namespace
@@ -33,9 +25,10 @@ std::string execution_time_text(std::int64_t hundredths) {
 }
 
 assembly_run::assembly_run(const instruction_table::instruction_directory& directory,
-                           summary_interface& summary, source_access& sources)
+                           summary_interface& summary, source_access& sources, output_store& store)
     : summary_(summary),
       sources_(sources),
+      store_(store),
       parser_(directory),
       resolver_(labels_, lines_),
       encoder_(labels_),
@@ -50,6 +43,7 @@ void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& output_directory, const run_options& options) {
   program_outputs_.set_options(options.output, source_file_name);
   listing_lines_.set_machine_timing(machine_timing(options));
+  name_outputs(output_directory, source_file_name);
   try {
     run(source_file_name, source_directory, output_directory);
   } catch (const fatal_error&) {
@@ -59,41 +53,54 @@ void assembly_run::assemble(const std::string& source_file_name,
   }
 }
 
-void assembly_run::refuse_to_overwrite_source(const std::string& source_file_name,
-                                              const std::string& output_directory) {
-  struct stat source {};
-  if (::stat(source_path_.c_str(), &source) != 0) return;
-  const auto output = [&](const char* extension) {
-    return object_file_handler_class::output_path(output_directory, source_file_name, extension);
-  };
-  if (is_file(output("obj"), source)) throw fatal_error(error_code::object_file_not_created);
-  if (is_file(output("lst"), source)) throw fatal_error(error_code::listing_file_not_created);
+void assembly_run::name_outputs(const std::string& output_directory,
+                                const std::string& source_file_name) {
+  object_path_ = output_path(output_directory, source_file_name, "obj");
+  listing_path_ = output_path(output_directory, source_file_name, "lst");
+}
+
+void assembly_run::refuse_to_overwrite_source() {
+  constexpr const char* reason = "it would overwrite the source";
+  if (store_.is_same_file(object_path_, source_path_))
+    throw fatal_error(error_code::object_file_not_created).about(object_path_, reason);
+  if (store_.is_same_file(listing_path_, source_path_))
+    throw fatal_error(error_code::listing_file_not_created).about(listing_path_, reason);
+  program_outputs_.refuse_to_overwrite(source_path_);
+}
+
+// What an earlier run left at the name of an output this run did not write would pass for this
+// run's: it goes, when it is a regular file (and not the source under another name).
+void assembly_run::clear_unwritten_outputs() {
+  std::vector<std::string> files = program_outputs_.unwritten_files();
+  if (!object_file_.committed()) files.push_back(object_path_);
+  if (!listing_.committed()) files.push_back(listing_path_);
+  for (const std::string& file : files)
+    if (!file.empty() && !store_.is_same_file(file, source_path_)) store_.remove_stale(file);
 }
 
 void assembly_run::run(const std::string& source_file_name, const std::string& source_directory,
                        const std::string& output_directory) {
   const std::int64_t start = hundredths_now();
   open_source(source_file_name, source_directory);
-  refuse_to_overwrite_source(source_file_name, output_directory);
+  refuse_to_overwrite_source();
   run_pass_1();
   run_pass_2();
   run_pass_3();
   program_outputs_.check_entry(labels_);
-  program_outputs_.remove_stale_files();
   create_outputs(output_directory, source_file_name);
   run_pass_4();
   object_file_.finish();
   finish_listing();
   for (line_output* output : outputs_) output->final_pass_done(labels_, error_count());
+  clear_unwritten_outputs();
   summary_.show_time(execution_time_text(hundredths_now() - start));
 }
 
 void assembly_run::create_outputs(const std::string& output_directory,
                                   const std::string& source_file_name) {
-  object_file_.create(output_directory, source_file_name);
-  object_path_ = object_file_.path();
-  listing_.create(output_directory, source_file_name);
-  listing_path_ = listing_.path();
+  name_outputs(output_directory, source_file_name);
+  object_file_.create(store_, object_path_);
+  listing_.create(store_, listing_path_);
 }
 
 // The error count, the label section and the verdict.
@@ -119,14 +126,15 @@ void assembly_run::finish_listing() {
 
 void assembly_run::clean_up_after_fatal_error() {
   object_file_.abandon_if_unfinished();
-  listing_.close_and_delete();
+  listing_.drop();
+  clear_unwritten_outputs();
 }
 
 void assembly_run::open_source(const std::string& source_file_name,
                                const std::string& source_directory) {
   source_path_ = join_path(source_directory, source_file_name);
   source_read read = sources_.read(source_path_);
-  if (!read.ok) throw fatal_error(error_code::source_not_opened);
+  if (!read.ok) throw fatal_error(error_code::source_not_opened).about(source_path_, read.reason);
   const std::size_t size = read.text.size;
   lines_.add_file(source_path_, std::move(read.text));
   lines_.reserve_for_source(size);

@@ -1,7 +1,8 @@
 // One assembly run: the source, the four passes as calls of the stages, and the outputs fed from
 // the lines' results. Everything a run changes belongs to this object; only the instruction
 // directory is shared. The run alone knows the pass, and alone talks to the object file, the
-// listing, the summary and further outputs.
+// listing, the summary and further outputs. It reads its sources through the source access and
+// writes every file through the output store its caller gives.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "listing/Listing_file.h"
 #include "listing/Listing_lines.h"
 #include "output/Object_file.h"
+#include "output/Output_store.h"
 #include "parse/Line_parser.h"
 #include "parse/Line_record.h"
 #include "resolve/Equ_resolver.h"
@@ -30,8 +32,9 @@ std::string execution_time_text(std::int64_t hundredths);
 
 class assembly_run {
  public:
+  // `sources` reads the sources, `store` takes every output file; both must outlive the run.
   assembly_run(const instruction_table::instruction_directory& directory,
-               summary_interface& summary, source_access& sources);
+               summary_interface& summary, source_access& sources, output_store& store);
   assembly_run(const assembly_run&) = delete;
   assembly_run& operator=(const assembly_run&) = delete;
 
@@ -44,7 +47,8 @@ class assembly_run {
   // fatal_error with the same text.
   void assemble(const std::string& source_file_name, const std::string& source_directory,
                 const std::string& output_directory, const run_options& options = {});
-  // Removes the listing and an object file the final pass left unfinished.
+  // Drops the listing and an object file the final pass left unfinished, and clears the names of
+  // the outputs this run did not write of what an earlier run left there.
   void clean_up_after_fatal_error();
 
   // The steps of assemble() one at a time, so the benchmark can time them apart: open_source,
@@ -63,20 +67,25 @@ class assembly_run {
   std::uint32_t error_count() const { return errors_.error_count(); }
   const std::string& object_file_path() const { return object_path_; }
   const std::string& listing_file_path() const { return listing_path_; }
-  // Why each requested format that a run without errors did not write could not hold the program.
+  // Why each requested format that a run without errors did not write could not hold the program
+  // or be written.
   const std::vector<std::string>& output_refusals() const { return program_outputs_.refusals(); }
+  // Why a format that was written may not run as its machine loads it.
+  const std::vector<std::string>& output_warnings() const { return program_outputs_.warnings(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,
            const std::string& output_directory);
-  void refuse_to_overwrite_source(const std::string& source_file_name,
-                                  const std::string& output_directory);
+  void name_outputs(const std::string& output_directory, const std::string& source_file_name);
+  void refuse_to_overwrite_source();
+  void clear_unwritten_outputs();
   void first_pass_line(std::uint32_t line, std::uint16_t& location_counter);
   void consume_final_pass_line(const line_result& line);
   void finish_listing();
 
   summary_interface& summary_;
   source_access& sources_;
+  output_store& store_;
   std::string source_path_;
   line_table lines_;
   line_records records_;
@@ -90,7 +99,7 @@ class assembly_run {
   error_reporter errors_;
   listing_lines listing_lines_;
   // The program image and the formats the command line asked for: an output at the seam.
-  program_outputs program_outputs_{summary_};
+  program_outputs program_outputs_{summary_, store_};
   std::vector<line_output*> outputs_;
   // Pass 1's scratch for a line with tabs, and the final pass's.
   std::string text_scratch_;

@@ -126,7 +126,10 @@ std::size_t line_table::cursor::end_line(std::size_t p, std::size_t limit) {
     at_end_ = true;
     return p;
   }
-  if (data[p] != '\n') throw fatal_error(error_code::lone_carriage_return);
+  if (data[p] != '\n')
+    throw fatal_error(error_code::lone_carriage_return)
+        .about(table_.file_name(file_))
+        .at_line(line_in_file_);
   return p + 1;
 }
 

@@ -23,7 +23,7 @@ source_read linux_source_access::read(const std::string& path) {
   if (fd < 0) return failure(std::strerror(errno));
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    const std::string reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
     ::close(fd);
     return failure(reason);
   }

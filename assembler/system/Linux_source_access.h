@@ -10,9 +10,3 @@ class linux_source_access : public source_access {
   // the same.
   source_read read(const std::string& path) override;
 };
-
-// The one reader of Linux files a process needs (it keeps no state).
-inline linux_source_access& linux_sources() {
-  static linux_source_access sources;
-  return sources;
-}

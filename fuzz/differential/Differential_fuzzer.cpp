@@ -14,6 +14,7 @@
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
 // After the core's headers: the outcome is made with the summary interface they declare.
@@ -82,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(source.data(), 1, source.size(), file);
   std::fclose(file);
   differential::recording_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   unsigned fatal = 0;
   try {
     run.assemble("DIFF.asm", directory, directory);

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Assembly_run.h"
-#include "Error_catalogue.h"
-#include "Instruction_table.h"
-#include "Summary_interface.h"
+#include "base/Error_catalogue.h"
+#include "base/Summary_interface.h"
+#include "instructions/Instruction_table.h"
+#include "run/Assembly_run.h"
 
 // After the core's headers: the outcome is made with the summary interface they declare.
 #include "Outcome.h"

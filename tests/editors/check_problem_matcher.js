@@ -60,10 +60,18 @@ try {
     assert.deepStrictEqual(assemble(given, cwd).map(problemOf), expectedProblems(given), name);
   }
 
-  // A fatal error names no line: it must not become a problem.
+  // A fatal error that names no line must not become a problem.
   const fatal = assemble(path.join(dir, 'missing.asm'), dir);
   assert.ok(fatal.length === 1 && fatal[0].startsWith('brismore: '), `fatal error: ${fatal}`);
-  assert.strictEqual(problemOf(fatal[0]), null, 'a fatal error is no problem');
+  assert.strictEqual(problemOf(fatal[0]), null, 'a fatal error without a line is no problem');
+
+  // The fatal error of a line (a carriage return without a line feed) is a problem on that line.
+  fs.writeFileSync(path.join(sourceDir, 'cr.asm'), '              NOP\r\n              NOP\r              NOP\r\n');
+  const given = path.join('my sources: z80', 'cr.asm');
+  assert.deepStrictEqual(assemble(given, dir).map(problemOf), [
+    { file: given, line: 2, severity: 'error', code: '29',
+      message: 'Carriage return not followed by line feed in source file' },
+  ]);
 
   // Warnings have no number.
   assert.deepStrictEqual(problemOf('prog.asm:7: warning: Text of a warning.'),

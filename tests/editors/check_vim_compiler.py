@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs `:compiler brismore` and `:make` in Vim on a source with errors on known lines and
 checks the quickfix list that Vim reads from brismore's output: the errors, and a warning for bytes
-placed over earlier ones.
+placed over earlier ones; then on a source with a carriage return without a line feed, whose
+fatal error belongs to its line.
 Usage: check_vim_compiler.py VIM EDITORS_VIM_DIR BRISMORE"""
 import json
 import os
@@ -29,20 +30,28 @@ DUMP = ('call writefile([json_encode(map(filter(getqflist(), "v:val.valid"), '
         '{_, e -> [bufname(e.bufnr), e.lnum, e.type, e.nr, e.text]}))], $DUMP_FILE)')
 
 
+def quickfix_list(vim, vim_dir, brismore, tmp, name):
+    """The valid entries of the quickfix list after `:make` on the file `name` in tmp."""
+    dump = Path(tmp, "dump")
+    env = {"PATH": f"{Path(brismore).resolve().parent}:{os.environ['PATH']}", "HOME": tmp,
+           "DUMP_FILE": str(dump)}
+    subprocess.run([vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "-es", "--cmd", f"set runtimepath^={vim_dir}",
+                    "-c", "compiler brismore", "-c", "silent make",
+                    "-c", DUMP, "-c", "qall!", name],
+                   cwd=tmp, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    return json.loads(dump.read_text())
+
+
 def main(vim, vim_dir, brismore):
     with tempfile.TemporaryDirectory() as tmp:
         Path(tmp, "prog.asm").write_text("".join(f"{text}\n" for text, _ in LINES))
-        dump = Path(tmp, "dump")
-        env = {"PATH": f"{Path(brismore).resolve().parent}:{os.environ['PATH']}", "HOME": tmp,
-               "DUMP_FILE": str(dump)}
-        subprocess.run([vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "-es", "--cmd", f"set runtimepath^={vim_dir}",
-                        "-c", "compiler brismore", "-c", "silent make",
-                        "-c", DUMP, "-c", "qall!", "prog.asm"],
-                       cwd=tmp, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
-        problems = json.loads(dump.read_text())
+        Path(tmp, "cr.asm").write_bytes(b"              NOP\r\n              NOP\r              NOP\r\n")
+        problems = quickfix_list(vim, vim_dir, brismore, tmp, "prog.asm")
+        problems += quickfix_list(vim, vim_dir, brismore, tmp, "cr.asm")
     expected = [["prog.asm", number, "e", code, text]
                 for number, (_, errors) in enumerate(LINES, 1) for code, text in errors]
     expected.append(WARNING)
+    expected.append(["cr.asm", 2, "e", 29, "Carriage return not followed by line feed in source file"])
     if problems != expected:
         print(f"quickfix list:\n{json.dumps(problems, indent=1)}\nexpected:\n{json.dumps(expected, indent=1)}")
         return 1

@@ -5,9 +5,11 @@ usage: check_machine_formats.py GROUP BRISMORE [RUNNER...]
 
 GROUP is one of
   images    bin, com and bload equal the image srec_cat reads from the object file; the
-            formats that cannot hold a program and the usage errors
+            warnings of images their machine cannot run as written, the formats that cannot
+            hold a program, the usage errors and the output names
   tape      tap read by tzxlist and listbasic (fuse-emulator-utils)
-  cpc       amsdos header checksum recomputed; dsk read by cpmls, cpmcp (cpmtools) and dskid
+  cpc       amsdos header checksum recomputed; dsk read by cpmls, cpmcp (cpmtools) and dskid;
+            the AMSDOS names taken from the files written
   msx       a cartridge runs under openMSX with C-BIOS and stores known values in RAM
   examples  the examples/ programs run from their bin image under libz80ex (RUNNER: z80_run)
   spectrum  tap files loaded with LOAD "" and run by a 48K Spectrum with OpenSE BASIC's ROM
@@ -102,6 +104,26 @@ def images(work):
     memory = memory_from_object_file(work / "cpm.obj", 0)
     check((work / "cpm.com").read_bytes() == memory[0x100:0x109], "com differs from srec_cat")
 
+    # Images their machine may not run as written: a warning, the file all the same, exit 0.
+    warnings = [
+        ("blocks.asm", "com", "blocks.com", "com: the program's lowest address is #8000, not #0100"),
+        ("cpm.asm", "bload", "cpm.bin", "bload: the program places bytes from #0100, below #8000"),
+        ("cpm.asm", "com", "cpm.com", None),
+        ("blocks.asm", "bload", "blocks.bin", None),
+    ]
+    for source, form, output, warning in warnings:
+        empty(work)
+        run = assemble(work, FIXTURES / source, "--emit", form)
+        check((work / output).exists(), f"{form} of {source} written")
+        lines = run.stderr.splitlines()
+        if warning is None:
+            check(lines == [], f"{form} of {source}: {run.stderr!r}")
+        else:
+            check(len(lines) == 1 and lines[0].startswith(f"brismore: warning: {warning}"),
+                  f"{form} of {source}: {run.stderr!r}")
+    memory = memory_from_object_file(work / "blocks.obj", 0)
+    check((work / "blocks.bin").read_bytes()[7:] == memory[0x8000:0x8013], "bload differs from srec_cat")
+
     # Formats that cannot hold the program: exit 2, a reason, nothing of that format, the object
     # file and listing as usual.
     refusals = [
@@ -143,6 +165,37 @@ def images(work):
         run = brismore(*options, "blocks.asm", cwd=work)
         check(run.returncode == 2 and text in run.stderr, f"{options}: {run.stderr!r}")
         check(sorted(p.name for p in work.glob("*")) == ["blocks.asm"], f"{options}: files written")
+
+    # Sources whose runs would write one file are refused before anything is assembled, naming
+    # them; so is a source that another's output would replace.
+    for options, sources, text in (
+            (["-o", "out"], ["d1/p.asm", "d2/p.asm"], "the sources d1/p.asm and d2/p.asm would both write out/p.obj"),
+            (["--emit", "bin"], ["d1/p.asm", "d1/p.z80"], "the sources d1/p.asm and d1/p.z80 would both write d1/p.obj"),
+            ([], ["d1/p.asm", "d1/p.obj"], "d1/p.asm would write d1/p.obj over the source d1/p.obj"),
+            ([], ["d1/p.asm", "d1/p.asm"], "the sources d1/p.asm and d1/p.asm would both write d1/p.obj")):
+        shutil.rmtree(work)
+        for directory in ("out", "d1", "d2"):
+            (work / directory).mkdir(parents=True)
+            for name in ("p.asm", "p.z80", "p.obj"):
+                shutil.copy(FIXTURES / "blocks.asm", work / directory / name)
+        before = sorted(str(p) for p in work.rglob("*"))
+        run = brismore(*options, *sources, cwd=work)
+        check(run.returncode == 2 and run.stderr == f"brismore: {text}\n",
+              f"{options} {sources}: exit {run.returncode}, {run.stderr!r}")
+        check(sorted(str(p) for p in work.rglob("*")) == before, f"{options} {sources}: files written")
+    shutil.rmtree(work)
+    work.mkdir()
+
+    # Output names: an extension of three characters gives way, any other is replaced or added.
+    for source, stem in (("prog.s", "prog"), ("prog.asm80", "prog"), ("prog", "prog"), ("a.b.asm", "a.b"),
+                         ("PROG.Z80", "PROG")):
+        empty(work)
+        shutil.copy(FIXTURES / "blocks.asm", work / source)
+        run = brismore("--emit", "bin", source, cwd=work)
+        check(run.returncode == 0, f"{source}: exit {run.returncode} {run.stderr}")
+        names = sorted(p.name for p in work.glob("*"))
+        check(names == sorted([source, f"{stem}.obj", f"{stem}.lst", f"{stem}.bin"]), f"{source} gives {names}")
+    empty(work)
 
     # A failed run removes an older file of the same name.
     (work / "blocks.asm").write_bytes((FIXTURES / "blocks.asm").read_bytes() +
@@ -214,6 +267,36 @@ def cpc(work):
     fsck = subprocess.run(["fsck.cpm", "-f", "cpcdata", "-T", "dsk", "-n", str(work / "big.dsk")],
                           capture_output=True, text=True)
     check(fsck.returncode == 0, f"fsck.cpm:\n{fsck.stdout}{fsck.stderr}")
+    amsdos_names(work)
+
+
+def amsdos_names(work):
+    """The AMSDOS name is the file's own (for dsk the image's), upper-cased, with BIN; a name
+    that does not fit 8 + 3 characters is refused, never cut."""
+    for source in ("averyverylongname.asm", "a.b.asm"):
+        empty(work)
+        shutil.copy(EXAMPLES / "multiply.asm", work / source)
+        run = brismore("--emit", "amsdos=GAME.BIN", "--emit", "dsk=Disk1.dsk", source, cwd=work)
+        check(run.returncode == 0, f"{source}: exit {run.returncode} {run.stderr}")
+        check((work / "GAME.BIN").read_bytes()[1:12] == b"GAME    BIN", f"{source}: AMSDOS name in the header")
+        listed = subprocess.run(["cpmls", "-f", "cpcdata", "-T", "dsk", str(work / "Disk1.dsk")],
+                                capture_output=True, text=True, check=True).stdout
+        check(listed.split() == ["0:", "disk1.bin"], f"{source}: cpmls:\n{listed}")
+        subprocess.run(["cpmcp", "-f", "cpcdata", "-T", "dsk", str(work / "Disk1.dsk"), "0:disk1.bin",
+                        str(work / "copied.bin")], check=True)
+        copied = (work / "copied.bin").read_bytes()
+        check(copied[1:12] == b"DISK1   BIN" and copied[128:] == (work / "GAME.BIN").read_bytes()[128:],
+              f"{source}: the file in the disk image")
+        # Named after the source: it does not fit, and nothing is cut.
+        empty(work)
+        shutil.copy(EXAMPLES / "multiply.asm", work / source)
+        run = brismore("--emit", "amsdos", "--emit", "dsk", source, cwd=work)
+        name = source[:-4].upper()
+        for form in ("amsdos", "dsk"):
+            check(f"brismore: {form}: {name}.BIN cannot be an AMSDOS file name: the name before .BIN "
+                  f"is 1 to 8 letters, digits or" in run.stderr, f"{source}, {form}: {run.stderr!r}")
+        check(run.returncode == 2 and sorted(p.name for p in work.glob("*")) ==
+              sorted([source, source[:-3] + "obj", source[:-3] + "lst"]), f"{source}: files left")
 
 
 def msx(work):

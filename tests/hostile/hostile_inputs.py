@@ -2,11 +2,15 @@
 """Hostile inputs and file-system faults, through the command-line tool.
 
 Every case builds a fresh directory, runs `brismore` on it with a time limit (a hang fails the
-case) and checks the exit status, the fatal message, the reported errors, which files are left
-afterwards (exactly those, nothing else) and that the source is unchanged byte for byte.
+case) and checks the exit status, the fatal message (with its file and reason), the reported
+errors, which files are left afterwards (exactly those, nothing else: no temporary file either)
+and that the source is unchanged byte for byte.
 The tests run as root, so file creation is made to fail in ways that hold for root too:
 directories, missing directories and plain files where a file or a directory is needed, and
-/dev/full behind a symbolic link.
+/dev/full behind a symbolic link. Every kind of file where an output goes (a device made with
+mknod, which needs root, a FIFO with a reader and without one, links to a file and to nothing, a
+directory, a socket, stale regular files) is tried after a run that succeeds and after one that
+fails.
 
 Usage: hostile_inputs.py BRISMORE [TEXT...]
 runs the cases whose names hold one of the TEXTs (all by default).
@@ -19,7 +23,9 @@ import shutil
 import stat
 import subprocess
 import sys
+import socket
 import tempfile
+import threading
 import time
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional, Tuple
@@ -128,6 +134,11 @@ class Case:
     source: Optional[bytes]  # written as SOURCE in the work directory; None: setup provides it
     status: int
     fatal: Optional[int] = None
+    # The file a fatal error names ("{dir}" stands for the work directory) and the reason it
+    # gives; error 29 names the source and its line instead (None: any line).
+    fatal_file: str = "{dir}/" + SOURCE
+    reason: str = ""
+    fatal_line: Optional[int] = None
     # (line, code) of every reported error, in order; None: not checked.
     errors: Optional[List[Tuple[int, int]]] = None
     # Lines with at least one error, when the codes do not matter; None: not checked.
@@ -137,6 +148,7 @@ class Case:
     setup: Optional[Callable[[str], None]] = None
     args: List[str] = field(default_factory=lambda: ["-q", "{dir}/" + SOURCE])
     stdout: Tuple[str, ...] = ()  # lines that standard output must hold
+    stderr: Tuple[str, ...] = ()  # lines that standard error must hold ("{dir}" as above)
     timeout: float = 120
 
 
@@ -177,7 +189,8 @@ def lone_cr_cases():
     cases = []
     for position in range(len(base)):
         hostile = base[:position] + b"\r" + base[position:]
-        cases.append(Case(f"lone CR at byte {position}", hostile, 2, fatal=29))
+        cases.append(Case(f"lone CR at byte {position}", hostile, 2, fatal=29,
+                          fatal_line=hostile[:position].count(b"\n") + 1))
     # Past the 255th byte the rest of a line is skipped up to its line feed, unseen by every
     # pass, the backward sweeps included: a lone CR there is harmless, with sweeps or without.
     hidden = b";" + b"x" * 256 + b"\rZ\r\n" + source(line("X1", "EQU", "X2"), line("X2", "EQU", "5"))
@@ -259,6 +272,13 @@ def numeric_edge_cases():
 
 def make_fifo(directory):
     os.mkfifo(os.path.join(directory, SOURCE))
+
+
+def make_fifo_named(name):
+    def setup(directory):
+        os.mkfifo(os.path.join(directory, name))
+
+    return setup
 
 
 def make_directory(*names):
@@ -392,43 +412,298 @@ def cases():
              errors=[(n, 33) for n in range(1, 10001)], left={"P.lst": LISTING_ERRORS}))
 
     # The source: missing, a directory, a FIFO (must not block), a device.
-    add(Case("source missing", None, 2, fatal=26))
-    add(Case("source is a directory", None, 2, fatal=26, setup=make_directory(SOURCE),
-             left={SOURCE: empty_directory}))
-    add(Case("source is a FIFO", None, 2, fatal=26, setup=make_fifo, left={SOURCE: fifo},
-             timeout=30))
-    add(Case("source is a link to /dev/zero", None, 2, fatal=26, setup=make_symlink(SOURCE, "/dev/zero"),
-             left={SOURCE: symlink_to("/dev/zero")}, timeout=30))
+    add(Case("source missing", None, 2, fatal=26, reason="No such file or directory"))
+    add(Case("source is a directory", None, 2, fatal=26, reason="Is a directory",
+             setup=make_directory(SOURCE), left={SOURCE: empty_directory}))
+    add(Case("source is a FIFO", None, 2, fatal=26, reason="not a regular file", setup=make_fifo,
+             left={SOURCE: fifo}, timeout=30))
+    add(Case("source is a link to /dev/zero", None, 2, fatal=26, reason="not a regular file",
+             setup=make_symlink(SOURCE, "/dev/zero"), left={SOURCE: symlink_to("/dev/zero")}, timeout=30))
 
-    # The output directory: missing, or a plain file.
-    add(Case("output directory missing", NOP, 2, fatal=25, args=["-q", "-o", "{dir}/missing", "{dir}/" + SOURCE]))
-    add(Case("output directory is a plain file", NOP, 2, fatal=25, setup=make_plain_file("out"),
+    # The output directory: missing, or a plain file. The error names the directory.
+    add(Case("output directory missing", NOP, 2, fatal=25, fatal_file="{dir}/missing",
+             reason="No such file or directory", args=["-q", "-o", "{dir}/missing", "{dir}/" + SOURCE]))
+    add(Case("output directory is a plain file", NOP, 2, fatal=25, fatal_file="{dir}/out",
+             reason="Not a directory", setup=make_plain_file("out"),
              args=["-q", "-o", "{dir}/out", "{dir}/" + SOURCE], left={"out": exact(b"not a directory\n")}))
 
     # Output files that cannot be created. The object file comes first; the listing's failure
-    # removes it (the final pass never ran, so it would hold no program).
-    add(Case("NAME.lst is a directory", NOP, 2, fatal=28, setup=make_directory("P.lst"),
-             left={"P.lst": empty_directory}))
-    add(Case("NAME.obj is a directory", NOP, 2, fatal=25, setup=make_directory("P.obj"),
-             left={"P.obj": empty_directory}))
+    # drops it (the final pass never ran, so it would hold no program).
+    add(Case("NAME.lst is a directory", NOP, 2, fatal=28, fatal_file="{dir}/P.lst", reason="Is a directory",
+             setup=make_directory("P.lst"), left={"P.lst": empty_directory}))
+    add(Case("NAME.obj is a directory", NOP, 2, fatal=25, fatal_file="{dir}/P.obj", reason="Is a directory",
+             setup=make_directory("P.obj"), left={"P.obj": empty_directory}))
 
     # Output names that would replace the source are refused before anything is written.
-    add(Case("source named NAME.obj", None, 2, fatal=25, setup=write_source_as("P.obj"),
-             args=["-q", "{dir}/P.obj"], left={"P.obj": exact(NOP)}))
-    add(Case("source named NAME.lst", None, 2, fatal=28, setup=write_source_as("P.lst"),
-             args=["-q", "{dir}/P.lst"], left={"P.lst": exact(NOP)}))
-    add(Case("source named obj", None, 2, fatal=25, setup=write_source_as("obj"),
-             args=["-q", "{dir}/obj"], left={"obj": exact(NOP)}))
-    add(Case("NAME.obj is a link to the source", NOP, 2, fatal=25, setup=make_symlink("P.obj", SOURCE),
-             left={"P.obj": symlink_to(SOURCE)}))
-    add(Case("NAME.lst is a hard link to the source", NOP, 2, fatal=28, setup=make_hard_link("P.lst", SOURCE),
-             left={"P.lst": exact(NOP)}))
+    overwrite = "it would overwrite the source"
+    add(Case("source named NAME.obj", None, 2, fatal=25, fatal_file="{dir}/P.obj", reason=overwrite,
+             setup=write_source_as("P.obj"), args=["-q", "{dir}/P.obj"], left={"P.obj": exact(NOP)}))
+    add(Case("source named NAME.lst", None, 2, fatal=28, fatal_file="{dir}/P.lst", reason=overwrite,
+             setup=write_source_as("P.lst"), args=["-q", "{dir}/P.lst"], left={"P.lst": exact(NOP)}))
+    add(Case("NAME.obj is a link to the source", NOP, 2, fatal=25, fatal_file="{dir}/P.obj", reason=overwrite,
+             setup=make_symlink("P.obj", SOURCE), left={"P.obj": symlink_to(SOURCE)}))
+    add(Case("NAME.lst is a hard link to the source", NOP, 2, fatal=28, fatal_file="{dir}/P.lst",
+             reason=overwrite, setup=make_hard_link("P.lst", SOURCE), left={"P.lst": exact(NOP)}))
+    # A source without a three-character extension gets one added to its outputs' names.
+    add(Case("source named obj", None, 0, setup=write_source_as("obj"), args=["-q", "{dir}/obj"],
+             left={"obj": exact(NOP), "obj.obj": NOP_OBJECT, "obj.lst": LISTING_OK}))
 
-    # A full disk: nothing half-written is left behind.
-    add(Case("NAME.obj on a full disk", NOP, 2, fatal=34, setup=make_symlink("P.obj", "/dev/full")))
-    add(Case("NAME.lst on a full disk", NOP, 2, fatal=35, setup=make_symlink("P.lst", "/dev/full"),
-             left={"P.obj": NOP_OBJECT}))
+    # A full disk behind a link: written through, the link stays, nothing half-written.
+    add(Case("NAME.obj on a full disk", NOP, 2, fatal=34, fatal_file="{dir}/P.obj",
+             reason="No space left on device", setup=make_symlink("P.obj", "/dev/full"),
+             left={"P.obj": symlink_to("/dev/full")}))
+    add(Case("NAME.lst on a full disk", NOP, 2, fatal=35, fatal_file="{dir}/P.lst",
+             reason="No space left on device", setup=make_symlink("P.lst", "/dev/full"),
+             left={"P.obj": NOP_OBJECT, "P.lst": symlink_to("/dev/full")}))
+    result.extend(special_file_cases())
     return result
+
+
+# --- Special files and links where an output goes ------------------------------------------
+#
+# Nothing that is not a regular file of the run's own is ever replaced or removed: a link is
+# followed and stays, a device or FIFO is written through (and only with a complete output), a
+# directory or socket is refused; after a failed run only regular files of the outputs' names go.
+
+ERRORS = source(line("START", "JP", "NOWHERE"))  # exit 1: a listing, no object file, no formats
+LABELLED = source(line("START", "NOP"))
+STALE = b"from an earlier run\n"
+
+
+def all_of(*setups):
+    def setup(directory):
+        for step in setups:
+            step(directory)
+
+    return setup
+
+
+def make_device(name, major, minor):
+    def setup(directory):
+        os.mknod(os.path.join(directory, name), stat.S_IFCHR | 0o666, os.makedev(major, minor))
+
+    return setup
+
+
+def device(major, minor):
+    def check(path):
+        info = os.lstat(path)
+        ok = stat.S_ISCHR(info.st_mode) and info.st_rdev == os.makedev(major, minor)
+        return None if ok else f"is not the character device {major},{minor} it was"
+
+    return check
+
+
+def make_socket(name):
+    def setup(directory):
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(os.path.join(directory, name))
+
+    return setup
+
+
+def socket_file(path):
+    return None if stat.S_ISSOCK(os.lstat(path).st_mode) else "is not a socket"
+
+
+def make_file(name, content, mode=0o644):
+    def setup(directory):
+        path = os.path.join(directory, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+        os.chmod(path, mode)
+
+    return setup
+
+
+def with_mode(mode, check):
+    def checked(path):
+        actual = stat.S_IMODE(os.lstat(path).st_mode)
+        return f"has mode {actual:o}, expected {mode:o}" if actual != mode else check(path)
+
+    return checked
+
+
+def directory_holding(entries):
+    """A directory that holds exactly these entries, each passing its check."""
+
+    def check(path):
+        if not os.path.isdir(path) or os.path.islink(path):
+            return "is not a directory"
+        if set(os.listdir(path)) != set(entries):
+            return f"holds {sorted(os.listdir(path))}, expected {sorted(entries)}"
+        for name, entry_check in entries.items():
+            problem = entry_check(os.path.join(path, name))
+            if problem:
+                return f"{name} {problem}"
+        return None
+
+    return check
+
+
+def same_file_as(other):
+    def check(path):
+        return None if os.path.samefile(path, os.path.join(os.path.dirname(path), other)) else f"is not {other}"
+
+    return check
+
+
+class FifoReader:
+    """A FIFO with a reader that is there before the run starts and collects whatever arrives."""
+
+    def __init__(self, name):
+        self.name = name
+        self.fd = -1
+        self.data = b""
+        self.done = threading.Event()
+        self.thread = None
+
+    def setup(self, directory):
+        path = os.path.join(directory, self.name)
+        os.mkfifo(path)
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        while True:
+            finished = self.done.is_set()  # the run is over: what is in the pipe now is all
+            try:
+                chunk = os.read(self.fd, 65536)
+            except BlockingIOError:
+                chunk = b""
+            if chunk:
+                self.data += chunk
+            elif finished:
+                return
+            else:
+                time.sleep(0.005)
+
+    def received(self, expected):
+        """Still a FIFO, and the reader got `expected` (bytes, or a check of the bytes)."""
+
+        def check(path):
+            self.done.set()
+            self.thread.join(30)
+            os.close(self.fd)
+            problem = fifo(path)
+            if problem:
+                return problem
+            if callable(expected):
+                return expected(self.data)
+            return None if self.data == expected else f"gave its reader {self.data[:200]!r}, expected {expected[:200]!r}"
+
+        return check
+
+
+def listing_bytes(verdict):
+    def check(data):
+        return None if data.endswith(verdict) and data.startswith(b"'Brismore'") else f"gave its reader {data[-100:]!r}"
+
+    return check
+
+
+def special_file_cases():
+    cases = []
+    add = cases.append
+    nop_object = object_file((0, b"\x00"))
+    no_reader = "no process reads the FIFO"
+
+    # A character device made with mknod in the case's own directory (root only): written through
+    # (the full one proves it), never replaced, never removed.
+    devices = cases if os.geteuid() == 0 else []
+    devices.append(Case("NAME.obj is a character device, run without errors", NOP, 0, setup=make_device("P.obj", 1, 3),
+             left={"P.obj": device(1, 3), "P.lst": LISTING_OK}))
+    devices.append(Case("NAME.obj is a character device, run with errors", ERRORS, 1, setup=make_device("P.obj", 1, 3),
+             left={"P.obj": device(1, 3), "P.lst": LISTING_ERRORS}))
+    devices.append(Case("NAME.obj is a full character device", NOP, 2, fatal=34, fatal_file="{dir}/P.obj",
+             reason="No space left on device", setup=make_device("P.obj", 1, 7), left={"P.obj": device(1, 7)}))
+    devices.append(Case("NAME.lst is a character device, fatal error", NOP + b"\rX\r\n", 2, fatal=29, fatal_line=2,
+             setup=make_device("P.lst", 1, 3), left={"P.lst": device(1, 3)}))
+
+    # A FIFO with a reader gets the complete output, or nothing at all.
+    for name, text, status, fatal_code, reader_gets, others in (
+            ("run without errors", NOP, 0, None, nop_object, {"P.lst": LISTING_OK}),
+            ("run with errors", ERRORS, 1, None, b"", {"P.lst": LISTING_ERRORS}),
+            ("fatal error", NOP + b"\rX\r\n", 2, 29, b"", {})):
+        reader = FifoReader("P.obj")
+        add(Case(f"NAME.obj is a FIFO with a reader, {name}", text, status, fatal=fatal_code, fatal_line=2,
+                 setup=reader.setup, left={"P.obj": reader.received(reader_gets), **others}, timeout=30))
+    reader = FifoReader("P.lst")
+    add(Case("NAME.lst is a FIFO with a reader, run with errors", ERRORS, 1, setup=reader.setup,
+             left={"P.lst": reader.received(listing_bytes(NOT_PRODUCED))}, timeout=30))
+
+    # A FIFO that nobody reads is refused, not waited for; a run that writes no object file
+    # leaves it alone.
+    add(Case("NAME.obj is a FIFO without a reader, run without errors", NOP, 2, fatal=34,
+             fatal_file="{dir}/P.obj", reason=no_reader, setup=make_fifo_named("P.obj"),
+             left={"P.obj": fifo}, timeout=30))
+    add(Case("NAME.obj is a FIFO without a reader, run with errors", ERRORS, 1, setup=make_fifo_named("P.obj"),
+             left={"P.obj": fifo, "P.lst": LISTING_ERRORS}, timeout=30))
+
+    # A link to a file: the file gets the output, renamed into place, and the link stays; its
+    # mode is kept. A failed run touches neither.
+    target = {"P.hex": with_mode(0o640, NOP_OBJECT)}
+    add(Case("NAME.obj is a link to a file, run without errors", NOP, 0,
+             setup=all_of(make_file("keep/P.hex", STALE, 0o640), make_symlink("P.obj", "keep/P.hex")),
+             left={"P.obj": symlink_to("keep/P.hex"), "keep": directory_holding(target), "P.lst": LISTING_OK}))
+    add(Case("NAME.obj is a link to a file, run with errors", ERRORS, 1,
+             setup=all_of(make_file("keep/P.hex", STALE, 0o640), make_symlink("P.obj", "keep/P.hex")),
+             left={"P.obj": symlink_to("keep/P.hex"), "keep": directory_holding({"P.hex": exact(STALE)}),
+                   "P.lst": LISTING_ERRORS}))
+    # A file with two hard links is rewritten in place: both names see the new contents.
+    both = {"P.hex": with_mode(0o640, NOP_OBJECT), "twin.hex": same_file_as("P.hex")}
+    add(Case("NAME.obj is a link to a file with two hard links", NOP, 0,
+             setup=all_of(make_file("keep/P.hex", STALE * 100, 0o640), make_hard_link("keep/twin.hex", "keep/P.hex"),
+                          make_symlink("P.obj", "keep/P.hex")),
+             left={"P.obj": symlink_to("keep/P.hex"), "keep": directory_holding(both), "P.lst": LISTING_OK}))
+
+    # A link to nothing makes the file it names.
+    add(Case("NAME.obj is a link to a missing file, run without errors", NOP, 0,
+             setup=make_symlink("P.obj", "made.hex"),
+             left={"P.obj": symlink_to("made.hex"), "made.hex": NOP_OBJECT, "P.lst": LISTING_OK}))
+    add(Case("NAME.obj is a link to a missing file, run with errors", ERRORS, 1,
+             setup=make_symlink("P.obj", "made.hex"), left={"P.obj": symlink_to("made.hex"), "P.lst": LISTING_ERRORS}))
+
+    # A directory or a socket in the way of a format's file: refused once the format would be
+    # written, untouched by a failed run.
+    for kind, setup, check, reason in (("a directory", make_directory("P.bin"), empty_directory, "Is a directory"),
+                                       ("a socket", make_socket("P.bin"), socket_file, "a socket takes no output")):
+        add(Case(f"NAME.bin is {kind}, run without errors", NOP, 2, setup=setup, args=["-q", "--emit", "bin", "{dir}/" + SOURCE],
+                 stderr=(f"brismore: {{dir}}/P.bin: --emit bin could not be written ({reason})",),
+                 left={"P.bin": check, "P.obj": NOP_OBJECT, "P.lst": LISTING_OK}))
+        add(Case(f"NAME.bin is {kind}, run with errors", ERRORS, 1, setup=setup, args=["-q", "--emit", "bin", "{dir}/" + SOURCE],
+                 left={"P.bin": check, "P.lst": LISTING_ERRORS}))
+    add(Case("NAME.lst is a socket", NOP, 2, fatal=28, fatal_file="{dir}/P.lst", reason="a socket takes no output",
+             setup=make_socket("P.lst"), left={"P.lst": socket_file}))
+
+    # A link to standard output (a pipe here) is written through; a failed run leaves it.
+    add(Case("--emit sym through a link to /dev/stdout, run without errors", LABELLED, 0,
+             setup=make_symlink("out.sym", "/dev/stdout"), args=["-q", "--emit", "sym={dir}/out.sym", "{dir}/" + SOURCE],
+             stdout=("START: equ 00000h",),
+             left={"out.sym": symlink_to("/dev/stdout"), "P.obj": NOP_OBJECT, "P.lst": LISTING_OK}))
+    add(Case("--emit sym through a link to /dev/stdout, run with errors", ERRORS, 1,
+             setup=make_symlink("out.sym", "/dev/stdout"), args=["-q", "--emit", "sym={dir}/out.sym", "{dir}/" + SOURCE],
+             left={"out.sym": symlink_to("/dev/stdout"), "P.lst": LISTING_ERRORS}))
+
+    # Regular files from an earlier run: replaced (keeping their mode) after a run without
+    # errors; after a failure, every one this run did not write is gone.
+    stale = all_of(make_file("P.obj", STALE, 0o600), make_file("P.lst", STALE), make_file("P.bin", STALE),
+                   make_file("other.bin", STALE))
+    emit_bin = ["-q", "--emit", "bin", "{dir}/" + SOURCE]
+    add(Case("stale outputs, run without errors", NOP, 0, setup=stale, args=emit_bin,
+             left={"P.obj": with_mode(0o600, NOP_OBJECT), "P.lst": LISTING_OK, "P.bin": exact(b"\x00"),
+                   "other.bin": exact(STALE)}))
+    add(Case("stale outputs, run with errors", ERRORS, 1, setup=stale, args=emit_bin,
+             left={"P.lst": LISTING_ERRORS, "other.bin": exact(STALE)}))
+    add(Case("stale outputs, fatal error 29", NOP + b"\rX\r\n", 2, fatal=29, fatal_line=2, setup=stale,
+             args=emit_bin, left={"other.bin": exact(STALE)}))
+    add(Case("stale outputs, entry label not defined", NOP, 2, setup=stale,
+             args=["-q", "--emit", "bin", "--entry", "MISSING", "{dir}/" + SOURCE],
+             stderr=("brismore: --entry MISSING: the program defines no such label",),
+             left={"other.bin": exact(STALE)}))
+    return cases
 
 
 # --- Running -------------------------------------------------------------------------------
@@ -460,6 +735,17 @@ def run_case(case, work):
         shutil.rmtree(directory, ignore_errors=True)
 
 
+def expected_fatal(case, directory):
+    """The fatal error's line on standard error, as a regular expression."""
+    text = FATAL[case.fatal]
+    if case.fatal == 29:
+        line = r"\d+" if case.fatal_line is None else str(case.fatal_line)
+        return (re.escape(f"{directory}/{SOURCE}:") + line +
+                re.escape(f": fatal error 29: {text.split(' ', 1)[1]}") + "$")
+    file = case.fatal_file.replace("{dir}", directory)
+    return "^" + re.escape(f"brismore: {file}: {text} ({case.reason})") + "$"
+
+
 def check_case(case, directory, source_path, before, run):
     problems = []
     if SANITIZER_REPORT.search(run.stderr):
@@ -467,8 +753,8 @@ def check_case(case, directory, source_path, before, run):
     if run.returncode != case.status:
         problems.append(f"exit status {run.returncode}, expected {case.status}: {run.stderr[-500:]!r}")
     if case.fatal is not None:
-        message = f"brismore: {FATAL[case.fatal]}\n".encode()
-        if message not in run.stderr:
+        message = expected_fatal(case, directory)
+        if not re.search(message.encode(), run.stderr, re.MULTILINE):
             problems.append(f"no {message!r} on standard error: {run.stderr[-500:]!r}")
     reported = [tuple(int(g) for g in m.groups()) for m in map(ERROR_LINE.match, run.stderr.splitlines()) if m]
     if case.errors is not None and reported != case.errors:
@@ -481,6 +767,9 @@ def check_case(case, directory, source_path, before, run):
     for expected in case.stdout:
         if expected.encode() not in run.stdout.splitlines():
             problems.append(f"standard output lacks {expected!r}")
+    for expected in case.stderr:
+        if expected.replace("{dir}", directory).encode() not in run.stderr.splitlines():
+            problems.append(f"standard error lacks {expected!r}: {run.stderr[-500:]!r}")
     if case.source is not None:
         if not os.path.isfile(source_path) or open(source_path, "rb").read() != case.source:
             problems.append("the source file changed")
@@ -493,8 +782,9 @@ def check_case(case, directory, source_path, before, run):
             outcome = check(path)
             if outcome:
                 problems.append(f"{name} {outcome}")
-    if not os.path.exists("/dev/full"):
-        problems.append("/dev/full is gone")
+    for device in ("/dev/full", "/dev/stdout"):
+        if not os.path.lexists(device):
+            problems.append(f"{device} is gone")
     return problems
 
 

@@ -55,7 +55,9 @@ TEST(Run, FurtherOutputSeesEveryFinalPassLineThenTheLabels) {
                                line("NEXT", "JR", "START"));
   test_support::recording_summary summary;
   recording_output output;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   run.add_output(output);
   run.assemble("SEAM.asm", directory.path(), directory.path());
   EXPECT_EQ(output.first_pass_lines, 6);  // the last line end starts an empty line
@@ -225,11 +227,13 @@ TEST(Run, RunsInOneProcessAreIndependent) {
 TEST(Run, OutputThatWouldReplaceTheSourceIsRefusedBeforeAnythingIsWritten) {
   const std::string source = line("", "NOP");
   for (const auto& [name, code] :
-       {std::pair<std::string, unsigned>{"PROG.lst", 28}, {"PROG.obj", 25}, {"obj", 25}}) {
+       {std::pair<std::string, unsigned>{"PROG.lst", 28}, {"PROG.obj", 25}, {"P.OBJ.obj", 25}}) {
     test_support::temporary_directory directory;
     test_support::write_file(directory.file(name), source);
     test_support::recording_summary summary;
-    assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+    linux_source_access sources;
+    linux_output_store outputs;
+    assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
     const unsigned fatal =
         test_support::assemble_with_clean_up(run, name, directory.path(), directory.path());
     EXPECT_EQ(fatal, code) << name;
@@ -248,16 +252,21 @@ TEST(Run, OutputLinkedToTheSourceIsRefused) {
   std::filesystem::create_directory(directory.file("out"));
   std::filesystem::create_symlink(directory.file("P.asm"), directory.file("out/P.obj"));
   test_support::recording_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   EXPECT_THROW(run.assemble("P.asm", directory.path(), directory.file("out")), fatal_error);
   run.clean_up_after_fatal_error();
   EXPECT_EQ(test_support::read_file(directory.file("P.asm")), source);
 }
 
-TEST(Run, ShortSourceNamesLoseAllTheirCharacters) {
-  const auto result = assemble_text(line("", "NOP"), "ab");
-  EXPECT_EQ(result.fatal_code, 0u);
-  EXPECT_EQ(result.object, ":0100000000FF\r\n:00000001FF\r\n");
+TEST(Run, SourceNamesWithoutAThreeCharacterExtensionGetOne) {
+  for (const std::string name : {"ab", "prog.s", "prog.asm80"}) {
+    const auto result = assemble_text(line("", "NOP"), name);
+    EXPECT_EQ(result.fatal_code, 0u) << name;
+    EXPECT_EQ(result.object, ":0100000000FF\r\n:00000001FF\r\n") << name;
+    EXPECT_TRUE(result.listing_exists) << name;
+  }
 }
 
 // A newer object file holding only its end record would look current to make after a failed run.
@@ -266,7 +275,9 @@ TEST(Run, ListingThatCannotBeCreatedLeavesNoObjectFile) {
   test_support::write_file(directory.file("P.asm"), line("", "NOP"));
   std::filesystem::create_directory(directory.file("P.lst"));
   test_support::recording_summary summary;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 28u);
@@ -296,7 +307,9 @@ TEST(Run, SourceChangedDuringTheRunIsAssembledAsItWasRead) {
   const std::string path = directory.file("P.asm");
   test_support::write_file(path, line("", "JP", "NOWHERE") + line("", "DI"));
   summary_that_edits_the_source summary(path);
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   const unsigned fatal =
       test_support::assemble_with_clean_up(run, "P.asm", directory.path(), directory.path());
   EXPECT_EQ(fatal, 0u);

@@ -79,27 +79,48 @@ TEST(InstructionLoader, ReportsAMissingRuntimeOrLibraryWithItsOwnError) {
     library_locations locations;
     unsigned code;
     const char* text;
+    std::string path;    // the file the error names
+    std::string reason;  // how the system's reason begins
   };
   const std::string missing = bin_directory + "/no-such-directory/Brismoretab.so";
+  const std::string without_export = BRISMORE_MODULE_WITHOUT_EXPORT;
   const std::vector<failure_case> cases{
       {"runtime missing, library present",
        {"libc-missing.so.6", {library_path}},
        32,
-       "32 libc.so.6 could not be loaded"},
+       "32 libc.so.6 could not be loaded",
+       "libc-missing.so.6",
+       "cannot open shared object file"},
       {"runtime and library missing",
        {"libc-missing.so.6", {missing}},
        32,
-       "32 libc.so.6 could not be loaded"},
-      {"library missing", {"libc.so.6", {missing}}, 31, "31 Brismoretab.so could not be loaded"},
-      {"no library paths", {"libc.so.6", {}}, 31, "31 Brismoretab.so could not be loaded"},
+       "32 libc.so.6 could not be loaded",
+       "libc-missing.so.6",
+       "cannot open shared object file"},
+      {"library missing",
+       {"libc.so.6", {missing}},
+       31,
+       "31 Brismoretab.so could not be loaded",
+       missing,
+       "cannot open shared object file: No such file or directory"},
+      {"no library paths",
+       {"libc.so.6", {}},
+       31,
+       "31 Brismoretab.so could not be loaded",
+       "",
+       "no library to load"},
       {"library only in the working directory",
        {"libc.so.6", {"./Brismoretab.so"}},
        31,
-       "31 Brismoretab.so could not be loaded"},
+       "31 Brismoretab.so could not be loaded",
+       "",
+       "no library to load"},
       {"library without the export",
-       {"libc.so.6", {BRISMORE_MODULE_WITHOUT_EXPORT}},
+       {"libc.so.6", {without_export}},
        31,
-       "31 Brismoretab.so could not be loaded"},
+       "31 Brismoretab.so could not be loaded",
+       without_export,
+       "it has no function Get_next_derived_instruction"},
   };
   const working_directory beside_the_library(bin_directory);
   for (const auto& c : cases) {
@@ -110,6 +131,8 @@ TEST(InstructionLoader, ReportsAMissingRuntimeOrLibraryWithItsOwnError) {
     } catch (const fatal_error& error) {
       EXPECT_EQ(error.code(), c.code);
       EXPECT_STREQ(error.what(), c.text);
+      EXPECT_EQ(error.path(), c.path);
+      EXPECT_EQ(error.reason().rfind(c.reason, 0), 0u) << error.reason();
     }
     EXPECT_FALSE(library_is_loaded());
   }

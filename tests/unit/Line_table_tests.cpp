@@ -19,11 +19,13 @@ using test_support::write_file;
 struct read_result {
   std::vector<std::string> lines;  // every line read until end of file
   unsigned fatal_code = 0;
+  std::uint32_t fatal_line = 0;
+  std::string fatal_path;
 };
 
 // The table of one file, read whole from `path`.
 line_table table_of(const std::string& path) {
-  source_read read = linux_sources().read(path);
+  source_read read = linux_source_access().read(path);
   EXPECT_TRUE(read.ok) << path;
   line_table table;
   table.add_file(path, std::move(read.text));
@@ -50,6 +52,8 @@ read_result read_all(std::string_view bytes) {
     while (!cursor.at_end());
   } catch (const fatal_error& e) {
     result.fatal_code = e.code();
+    result.fatal_line = e.line();
+    result.fatal_path = e.path();
   }
   result.lines = texts(table);
   return result;
@@ -130,9 +134,24 @@ TEST(Reader, LinesAreCutAt255AndTheRestSkippedToTheLineFeed) {
   }
 }
 
-TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {
-  EXPECT_EQ(read_all("AB\rC\r\n").fatal_code, 29u);
-  EXPECT_EQ(read_all("OK\r\n\rX").fatal_code, 29u);
+// The error names the source and the line that holds the carriage return, counted as the
+// final pass counts lines (each ends with its line feed, a long one too).
+TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29OfItsLine) {
+  const struct {
+    std::string text;
+    std::uint32_t line;
+  } cases[] = {
+      {"AB\rC\r\n", 1},
+      {"OK\r\n\rX", 2},
+      {"A\nB\r\nC\rD\r\n", 3},
+      {std::string(300, 'x') + "\r\nNOP\n\tLD\rX", 3},
+  };
+  for (const auto& c : cases) {
+    const auto result = read_all(c.text);
+    EXPECT_EQ(result.fatal_code, 29u) << c.text;
+    EXPECT_EQ(result.fatal_line, c.line) << c.text;
+    EXPECT_TRUE(result.fatal_path.ends_with("/S.asm")) << result.fatal_path;
+  }
   // Beyond the 255th byte of a line nothing is examined.
   EXPECT_EQ(read_all(std::string(260, 'x') + "\rX\r\n").fatal_code, 0u);
 }
@@ -140,7 +159,7 @@ TEST(Reader, CarriageReturnWithoutLineFeedIsFatal29) {
 TEST(Reader, SourceThatCannotBeReadIsRefusedWithItsReason) {
   temporary_directory directory;
   const auto reason_of = [&](const std::string& name) {
-    const source_read read = linux_sources().read(directory.file(name));
+    const source_read read = linux_source_access().read(directory.file(name));
     EXPECT_FALSE(read.ok) << name;
     return read.reason;
   };
@@ -148,7 +167,7 @@ TEST(Reader, SourceThatCannotBeReadIsRefusedWithItsReason) {
   std::filesystem::create_directory(directory.file("DIR.asm"));
   EXPECT_EQ(reason_of("DIR.asm"), "Is a directory");
   ASSERT_EQ(::mkfifo(directory.file("FIFO.asm").c_str(), 0600), 0);
-  EXPECT_EQ(reason_of("FIFO.asm"), "Not a regular file");  // refused, never waited on
+  EXPECT_EQ(reason_of("FIFO.asm"), "not a regular file");  // refused, never waited on
 }
 
 // The table works on its own copy: a change another program makes to the file after it was read
@@ -183,7 +202,7 @@ TEST(Reader, SourceChangedOrCutShortAfterTheReadIsNotSeen) {
 
 // Files whose size the system does not report (as in /proc) are read to their end.
 TEST(Reader, FileWithoutAKnownSizeIsReadWhole) {
-  const source_read read = linux_sources().read("/proc/self/status");
+  const source_read read = linux_source_access().read("/proc/self/status");
   ASSERT_TRUE(read.ok);
   EXPECT_NE(read.text.view().find("Name:"), std::string_view::npos);
   EXPECT_NE(read.text.view().find("VmRSS:"), std::string_view::npos);
@@ -195,7 +214,7 @@ TEST(Reader, LinesKnowTheirFileAndNumber) {
   write_file(directory.file("A.asm"), "A1\nA2\n");
   write_file(directory.file("B.asm"), "B1\r\nB2");
   line_table table = table_of(directory.file("A.asm"));
-  table.add_file("B", linux_sources().read(directory.file("B.asm")).text);
+  table.add_file("B", linux_source_access().read(directory.file("B.asm")).text);
   line_table::cursor a(table, 0);
   line_table::cursor b(table, 1);
   a.next();  // A1
@@ -216,6 +235,7 @@ TEST(Reader, PathJoinsDirectoryAndNameWithOneSlash) {
   EXPECT_EQ(join_path("/work", "PROG.ASM"), "/work/PROG.ASM");
   EXPECT_EQ(join_path("/", "PROG.ASM"), "/PROG.ASM");
   EXPECT_EQ(join_path("/work/", "PROG.ASM"), "/work/PROG.ASM");
+  EXPECT_EQ(join_path("", "PROG.ASM"), "PROG.ASM");
 }
 
 }  // namespace

@@ -170,8 +170,10 @@ TEST(MachineFormats, RefuseWhatTheyCannotHold) {
       {"rom at #C000", msx_cartridge({at_c000, "x", 0, 0}), "rom: a cartridge starts at #4000"},
       {"rom without AB", msx_cartridge({no_header, "x", 0, 0}), "rom: a cartridge begins with"},
       {"rom past #BFFF", msx_cartridge({too_large, "x", 0, 0}), "rom: 16385 bytes from #8000"},
-      {"amsdos long name", amsdos_file({at_c000, "ninechars", 0, 0}), "amsdos: \"ninechars\""},
-      {"amsdos bad name", amsdos_file({at_c000, "a.b", 0, 0}), "amsdos: \"a.b\""},
+      {"amsdos long name", amsdos_file({at_c000, "ninechars", 0, 0}),
+       "amsdos: NINECHARS.BIN cannot be an AMSDOS file name: the name before .BIN is 1 to 8"},
+      {"amsdos bad name", amsdos_file({at_c000, "a.b", 0, 0}), "amsdos: A.B.BIN cannot be"},
+      {"dsk bad name", cpc_disk_image({at_c000, "a b", 0, 0}), "dsk: A B.BIN cannot be"},
       {"dsk of nothing", cpc_disk_image({empty, "x", 0, 0}), "dsk: the program places no"},
       {"bload of nothing", msx_bload({empty, "x", 0, 0}), "bload: the program places no"},
   };
@@ -179,6 +181,44 @@ TEST(MachineFormats, RefuseWhatTheyCannotHold) {
     EXPECT_TRUE(c.result.bytes.empty()) << c.what;
     EXPECT_EQ(c.result.refusal.rfind(c.text, 0), 0u) << c.what << ": " << c.result.refusal;
   }
+}
+
+// A file its machine may not run as written is still built, with a warning that says why:
+// CP/M enters a program at #0100 and refuses one that reaches its CCP (#E400 on a 64 KiB CP/M
+// 2.2 system); MSX-BASIC's BLOAD loads into RAM, from #8000.
+TEST(MachineFormats, WarnWhereTheMachineCannotRunTheFileAsWritten) {
+  struct warning_case {
+    const char* what;
+    format_result result;
+    std::vector<std::string> starts;  // how each warning begins; none expected when empty
+  };
+  const warning_case cases[] = {
+      {"com at #0100", cpm_program({image_of(0x0100, {0xC9}), "x", 0, 0}), {}},
+      {"com at #E3FF, the top",
+       cpm_program({image_of(0xE3FF, {0xC9}), "x", 0, 0}),
+       {"com: the program's lowest address is #E3FF, not #0100"}},
+      {"com from #8000",
+       cpm_program({image_of(0x8000, {0xC9}), "x", 0, 0}),
+       {"com: the program's lowest address is #8000, not #0100: CP/M starts a program at #0100"}},
+      {"bload at #8000", msx_bload({image_of(0x8000, {0xC9}), "x", 0, 0}), {}},
+      {"bload at #7FFF",
+       msx_bload({image_of(0x7FFF, {0xC9}), "x", 0, 0}),
+       {"bload: the program places bytes from #7FFF, below #8000"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.result.refused()) << c.what;
+    ASSERT_EQ(c.result.warnings.size(), c.starts.size()) << c.what;
+    for (std::size_t i = 0; i < c.starts.size(); ++i)
+      EXPECT_EQ(c.result.warnings[i].rfind(c.starts[i], 0), 0u) << c.result.warnings[i];
+  }
+  program_image reaching_the_ccp = image_of(0x0100, {0xC3});
+  reaching_the_ccp.place(0xE400, bytes{0xC9}, 2);
+  const auto com = cpm_program({reaching_the_ccp, "x", 0, 0});
+  EXPECT_EQ(com.bytes.size(), 0xE400u - 0x0100 + 1);
+  EXPECT_EQ(com.warnings, (std::vector<std::string>{
+                              "com: the program ends at #E400, beyond #E3FF, the top of a 64 KiB "
+                              "CP/M 2.2 system's program area (its CCP starts at #E400): CP/M "
+                              "will not load it"}));
 }
 
 }  // namespace

@@ -1,30 +1,32 @@
-// The object file's Intel HEX records and the listing writer's fields.
+// The object file's Intel HEX records, the listing writer's fields, the buffered writer beneath
+// them (through an output store in memory) and the output names.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 
+#include "Memory_output_store.h"
 #include "listing/Listing_file.h"
 #include "output/Object_file.h"
 #include "output/Output_file.h"
+#include "output/Output_names.h"
 #include "test_support.h"
 
 namespace {
 
-using test_support::read_file;
+using memory_outputs::memory_output_store;
 using test_support::recording_summary;
-using test_support::temporary_directory;
 
 class ObjectFile : public testing::Test {
  protected:
   std::string finish() {
     object.finish();
-    return read_file(directory.file("P.obj"));
+    return store.files["P.obj"];
   }
-  temporary_directory directory;
+  memory_output_store store;
   recording_summary summary;
   object_file_handler_class object{summary};
-  void SetUp() override { object.create(directory.path(), "P.asm"); }
+  void SetUp() override { object.create(store, "P.obj"); }
 };
 
 TEST_F(ObjectFile, WorkedRecordHasItsChecksum) {
@@ -56,38 +58,95 @@ TEST_F(ObjectFile, OrgWritesWaitingBytesOnlyAndStartsANewRecord) {
   EXPECT_EQ(finish(), ":0110000000EF\r\n:02200000341298\r\n:00000001FF\r\n");
 }
 
-TEST_F(ObjectFile, AbandonedFileIsRemovedAndBytesStillCounted) {
+TEST_F(ObjectFile, AbandonedFileIsDroppedAndBytesStillCounted) {
   object.place_bytes(std::array<std::uint8_t, 1>{1}, 0);
   object.abandon();
-  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
   object.place_bytes(std::array<std::uint8_t, 1>{2}, 1);
   object.finish();
-  EXPECT_FALSE(test_support::file_exists(directory.file("P.obj")));
+  EXPECT_FALSE(object.committed());
+  EXPECT_TRUE(store.files.empty());
   EXPECT_EQ(summary.figure("data bytes"), "2");
 }
 
-TEST(OutputNames, LastThreeCharactersGiveWayToTheExtension) {
-  EXPECT_EQ(object_file_handler_class::output_file_name("PROG.ASM", "obj"), "PROG.obj");
-  EXPECT_EQ(object_file_handler_class::output_file_name("prog.asm", "lst"), "prog.lst");
-  EXPECT_EQ(object_file_handler_class::output_file_name("ab", "obj"), "obj");
-  EXPECT_EQ(object_file_handler_class::output_file_name("", "lst"), "lst");
+// A file that cannot be created or written names the file and the reason beside the catalogue
+// text; nothing is in place after a failed commit.
+TEST(ObjectFileFailures, CreateAndCommitFailuresCarryTheFileAndReason) {
+  recording_summary summary;
+  memory_output_store store;
+  store.refused.insert("out/P.obj");
+  object_file_handler_class refused{summary};
+  try {
+    refused.create(store, "out/P.obj");
+    ADD_FAILURE() << "no fatal error";
+  } catch (const fatal_error& e) {
+    EXPECT_EQ(e.code(), 25u);
+    EXPECT_STREQ(e.what(), "25 The object file could not be created");
+    EXPECT_EQ(e.path(), "out/P.obj");
+    EXPECT_EQ(e.reason(), "refused by the test");
+  }
+  store.failing.insert("P.obj");
+  object_file_handler_class failing{summary};
+  failing.create(store, "P.obj");
+  try {
+    failing.finish();
+    ADD_FAILURE() << "no fatal error";
+  } catch (const fatal_error& e) {
+    EXPECT_EQ(e.code(), 34u);
+    EXPECT_STREQ(e.what(), "34 The object file could not be written");
+    EXPECT_EQ(e.path(), "P.obj");
+    EXPECT_EQ(e.reason(), "failed for the test");
+  }
+  EXPECT_FALSE(failing.committed());
+  EXPECT_TRUE(store.files.empty());
+}
+
+// Names ending in a dot and three characters keep their old rule; any other name has its
+// extension replaced or one added.
+TEST(OutputNames, ExtensionOfThreeCharactersGivesWayOthersAreReplacedOrAdded) {
+  const struct {
+    const char* source;
+    const char* object;
+    const char* stem;
+  } cases[] = {
+      {"PROG.ASM", "PROG.obj", "PROG"},
+      {"prog.asm", "prog.obj", "prog"},
+      {"prog.z80", "prog.obj", "prog"},
+      {"a.b.asm", "a.b.obj", "a.b"},
+      {"prog.s", "prog.obj", "prog"},
+      {"prog.asm80", "prog.obj", "prog"},
+      {"prog", "prog.obj", "prog"},
+      {"ab", "ab.obj", "ab"},
+      {"prog.", "prog.obj", "prog"},
+      {".asm", ".asm.obj", ".asm"},
+      {"x.a.b", "x.a.obj", "x.a"},
+      {"P.obj", "P.obj", "P"},
+      {"averyverylongname.asm", "averyverylongname.obj", "averyverylongname"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(output_file_name(c.source, "obj"), c.object) << c.source;
+    EXPECT_EQ(file_stem(c.source), c.stem) << c.source;
+  }
+  EXPECT_EQ(output_file_name("prog.s", "lst"), "prog.lst");
+  EXPECT_EQ(output_path("out", "prog.s", "bin"), "out/prog.bin");
+  EXPECT_EQ(output_path("out/", "prog.asm", "lst"), "out/prog.lst");
+  EXPECT_EQ(output_path("", "prog.asm", "lst"), "prog.lst");
 }
 
 class ListingFile : public testing::Test {
  protected:
   std::string body() {
     listing.close();
-    const std::string text = read_file(directory.file("P.lst"));
+    const std::string text = store.files["dir/P.lst"];
     return text.substr(text.find("Assembling\r\n\r\n") + 14);
   }
-  temporary_directory directory;
+  memory_output_store store;
   listing_file_handler_class listing;
-  void SetUp() override { listing.create(directory.path(), "P.asm"); }
+  void SetUp() override { listing.create(store, "dir/P.lst"); }
 };
 
 TEST_F(ListingFile, BannerNamesTheListing) {
   listing.close();
-  const std::string text = read_file(directory.file("P.lst"));
+  const std::string text = store.files["dir/P.lst"];
   EXPECT_EQ(text.rfind("'Brismore' Z80 Cross-Assembler.  ", 0), 0u);
   EXPECT_NE(text.find(".\r\nFile: P.lst\r\n\r\nAssembling\r\n\r\n"), std::string::npos);
 }
@@ -136,27 +195,13 @@ TEST_F(ListingFile, EntriesAndLabelLines) {
             "FOURTEENCHARSX:#FFFF\r\n");
 }
 
-// An existing file is rewritten in place: whatever it held before, only the new text remains.
-TEST(OutputFile, ExistingFileHoldsExactlyTheNewText) {
-  temporary_directory directory;
-  const std::string path = directory.file("P.lst");
-  for (const std::size_t old_size : {0u, 3u, 4u, 5u, 200000u}) {
-    test_support::write_file(path, std::string(old_size, 'x'));
-    output_file file;
-    ASSERT_TRUE(file.open(path));
-    file.write("ab\n");
-    EXPECT_TRUE(file.close());
-    EXPECT_EQ(read_file(path), "ab\r\n") << old_size;
-  }
-}
-
 // Pieces that straddle the buffer's end, a carriage return pair split across a flush, and a
 // text far longer than the buffer all arrive whole and in order.
 TEST(OutputFile, TextsOfAnySizeArriveInOrder) {
-  temporary_directory directory;
-  const std::string path = directory.file("P.lst");
+  memory_output_store store;
   output_file file;
-  ASSERT_TRUE(file.open(path));
+  output_problem problem;
+  ASSERT_TRUE(file.open(store, "P.lst", problem));
   std::string expected;
   for (int i = 0; i < 5000; ++i) {
     file.write("line " + std::to_string(i) + "\n");
@@ -167,21 +212,16 @@ TEST(OutputFile, TextsOfAnySizeArriveInOrder) {
   file.write_plain(long_text);
   file.write(long_text + "\n" + long_text);
   expected += long_text + long_text + "\r\n" + long_text;
-  EXPECT_TRUE(file.close());
-  EXPECT_EQ(read_file(path), expected);
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(store.files["P.lst"], expected);
 }
 
-// Devices cannot be cut to length; writing to one still succeeds.
-TEST(OutputFile, DeviceIsWrittenWithoutCutting) {
-  output_file file;
-  ASSERT_TRUE(file.open("/dev/null"));
-  file.write("text\n");
-  EXPECT_TRUE(file.close());
-}
-
-TEST_F(ListingFile, DeletedAfterFatalError) {
-  listing.close_and_delete();
-  EXPECT_FALSE(test_support::file_exists(directory.file("P.lst")));
+TEST_F(ListingFile, DroppedAfterFatalError) {
+  listing.write_text("part of a listing");
+  listing.drop();
+  listing.close();
+  EXPECT_FALSE(listing.committed());
+  EXPECT_TRUE(store.files.empty());
 }
 
 }  // namespace

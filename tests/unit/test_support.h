@@ -18,7 +18,9 @@
 #include "base/Hex_text.h"
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
+#include "output/Output_names.h"
 #include "run/Assembly_run.h"
+#include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
 namespace test_support {
@@ -107,12 +109,13 @@ inline assembly_result assemble_text(std::string_view source,
   temporary_directory directory;
   write_file(directory.file(name), source);
   assembly_result result;
-  assembly_run run(instruction_table::shared_directory(), result.summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), result.summary, sources, outputs);
   result.fatal_code = assemble_with_clean_up(run, name, directory.path(), directory.path());
   result.error_count = run.error_count();
-  const std::string stem = name.size() >= 3 ? name.substr(0, name.size() - 3) : std::string();
-  const std::string object_path = directory.file(stem + "obj");
-  const std::string listing_path = directory.file(stem + "lst");
+  const std::string object_path = output_path(directory.path(), name, "obj");
+  const std::string listing_path = output_path(directory.path(), name, "lst");
   result.object_exists = file_exists(object_path);
   result.listing_exists = file_exists(listing_path);
   if (result.object_exists) result.object = read_file(object_path);
@@ -192,7 +195,9 @@ inline std::vector<listed_line> final_pass_lines(const std::vector<std::string>&
   write_file(directory.file("LINES.asm"), source);
   null_summary summary;
   recording_output output;
-  assembly_run run(instruction_table::shared_directory(), summary, linux_sources());
+  linux_source_access sources;
+  linux_output_store outputs;
+  assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
   run.add_output(output);
   run.assemble("LINES.asm", directory.path(), directory.path());
   output.lines.resize(lines.size());

@@ -1,5 +1,6 @@
 " Vim compiler file for the brismore assembler: `:compiler brismore`, then `:make` assembles
-" the current file and fills the quickfix list with its errors and warnings.
+" the current file and fills the quickfix list with its errors and warnings, and the fatal error
+" of a source line (a carriage return without a line feed).
 if exists('current_compiler')
   finish
 endif
@@ -10,4 +11,5 @@ if exists(':CompilerSet') != 2
 endif
 
 CompilerSet makeprg=brismore\ --quiet\ %:S
-CompilerSet errorformat=%f:%l:\ %trror\ %n:\ %m,%f:%l:\ %tarning:\ %m,%-G%.%#
+CompilerSet errorformat=%f:%l:\ fatal\ %trror\ %n:\ %m
+CompilerSet errorformat+=%f:%l:\ %trror\ %n:\ %m,%f:%l:\ %tarning:\ %m,%-G%.%#
