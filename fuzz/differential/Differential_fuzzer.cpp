@@ -3,6 +3,7 @@
 // equal: fatal error, summary figures, errors and warnings with their lines, listing and object
 // file byte for byte. BRISMORE_REFERENCE_SERVER names the server program.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,10 +23,14 @@
 
 namespace {
 
+// The reference server on two pipes. A server that stopped (killed from outside, say) is started
+// again and asked again; only a server that cannot answer a fresh request stops the check.
 struct reference_server {
   FILE* to = nullptr;
   FILE* from = nullptr;
-  reference_server() {
+  pid_t pid = 0;
+  reference_server() { start(); }
+  void start() {
     const char* program = std::getenv("BRISMORE_REFERENCE_SERVER");
     const char* directory = std::getenv("BRISMORE_REFERENCE_DIRECTORY");
     if (program == nullptr || directory == nullptr) {
@@ -35,7 +40,8 @@ struct reference_server {
     int request[2];
     int answer[2];
     if (::pipe(request) != 0 || ::pipe(answer) != 0) std::abort();
-    if (::fork() == 0) {
+    pid = ::fork();
+    if (pid == 0) {
       ::dup2(request[0], 0);
       ::dup2(answer[1], 1);
       ::close(request[1]);
@@ -49,15 +55,30 @@ struct reference_server {
     from = ::fdopen(answer[0], "rb");
     ::signal(SIGPIPE, SIG_IGN);
   }
-  std::string outcome(const std::string& source) {
+  bool ask(const std::string& source, std::string& text) {
     const auto size = static_cast<std::uint32_t>(source.size());
     std::fwrite(&size, sizeof size, 1, to);
     std::fwrite(source.data(), 1, source.size(), to);
     std::fflush(to);
     std::uint32_t length = 0;
-    if (std::fread(&length, sizeof length, 1, from) != 1) std::abort();
-    std::string text(length, '\0');
-    if (std::fread(text.data(), 1, length, from) != length) std::abort();
+    if (std::fread(&length, sizeof length, 1, from) != 1) return false;
+    text.assign(length, '\0');
+    return std::fread(text.data(), 1, length, from) == length;
+  }
+  std::string outcome(const std::string& source) {
+    std::string text;
+    if (ask(source, text)) return text;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fprintf(stderr, "differential: the reference server stopped (status %d); started again\n",
+                 status);
+    std::fclose(to);
+    std::fclose(from);
+    start();
+    if (!ask(source, text)) {
+      std::fprintf(stderr, "differential: the reference server cannot answer\n");
+      std::abort();
+    }
     return text;
   }
 };
