@@ -8,7 +8,7 @@
 
 #include "Usage.h"
 #include "formats/Output_formats.h"
-#include "output/Object_file.h"
+#include "output/Object_file_writer.h"
 #include "output/Output_names.h"
 
 source_place::source_place(const std::string& source, const std::string& output_option) {

@@ -49,8 +49,8 @@ void listing_lines::carry_out(const control_command& command) {
 }
 
 void listing_lines::write_entry(const line_result& line) {
-  const listing_file_handler_class::code_fields code{line.address, hex_addresses_,
-                                                     line.listed_code(), line.leading_zero};
+  const listing_writer::code_fields code{line.address, hex_addresses_, line.listed_code(),
+                                         line.leading_zero};
   listing_.write_entry_start(line.has_code() ? &code : nullptr);
   // The timing text, made once for the timing column and a counted block.
   const bool timed = line.instruction != nullptr && (timing_column_ || cycle_counting_);

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "encode/Line_result.h"
-#include "listing/Listing_file.h"
+#include "listing/Listing_writer.h"
 #include "listing/Machine_timing.h"
 #include "resolve/Labels.h"
 
 class listing_lines {
  public:
-  explicit listing_lines(listing_file_handler_class& listing) : listing_(listing) {}
+  explicit listing_lines(listing_writer& listing) : listing_(listing) {}
 
   // The machine whose timing the timing column and counted blocks show.
   void set_machine_timing(const machine_timing& timing) { timing_ = timing; }
@@ -41,7 +41,7 @@ class listing_lines {
     return timing_.timing_text(instruction.opcode(), text, amstrad_timing_);
   }
 
-  listing_file_handler_class& listing_;
+  listing_writer& listing_;
   machine_timing timing_{run_options{}};
   bool hex_addresses_ = true;
   bool timing_column_ = false;

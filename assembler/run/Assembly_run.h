@@ -15,9 +15,9 @@
 #include "encode/Line_result.h"
 #include "formats/Program_outputs.h"
 #include "instructions/Instruction_table.h"
-#include "listing/Listing_file.h"
 #include "listing/Listing_lines.h"
-#include "output/Object_file.h"
+#include "listing/Listing_writer.h"
+#include "output/Object_file_writer.h"
 #include "output/Output_store.h"
 #include "parse/Line_parser.h"
 #include "parse/Line_record.h"
@@ -94,8 +94,8 @@ class assembly_run {
   equ_resolver resolver_;
   equ_settlement settlement_;
   line_encoder encoder_;
-  object_file_handler_class object_file_;
-  listing_file_handler_class listing_;
+  object_file_writer object_file_;
+  listing_writer listing_;
   error_reporter errors_;
   listing_lines listing_lines_;
   // The program image and the formats the command line asked for: an output at the seam.

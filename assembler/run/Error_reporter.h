@@ -7,12 +7,12 @@
 
 #include "base/Error_catalogue.h"
 #include "base/Summary_interface.h"
-#include "listing/Listing_file.h"
-#include "output/Object_file.h"
+#include "listing/Listing_writer.h"
+#include "output/Object_file_writer.h"
 
 class error_reporter {
  public:
-  error_reporter(object_file_handler_class& object_file, listing_file_handler_class& listing,
+  error_reporter(object_file_writer& object_file, listing_writer& listing,
                  summary_interface& summary)
       : object_file_(object_file), listing_(listing), summary_(summary) {}
 
@@ -21,8 +21,8 @@ class error_reporter {
   std::uint32_t error_count() const { return error_count_; }
 
  private:
-  object_file_handler_class& object_file_;
-  listing_file_handler_class& listing_;
+  object_file_writer& object_file_;
+  listing_writer& listing_;
   summary_interface& summary_;
   std::uint32_t error_count_ = 0;
   decimal_text decimal_;

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "Memory_output_store.h"
-#include "listing/Listing_file.h"
-#include "output/Object_file.h"
+#include "listing/Listing_writer.h"
+#include "output/Object_file_writer.h"
 #include "output/Output_file.h"
 #include "output/Output_names.h"
 #include "test_support.h"
@@ -25,7 +25,7 @@ class ObjectFile : public testing::Test {
   }
   memory_output_store store;
   recording_summary summary;
-  object_file_handler_class object{summary};
+  object_file_writer object{summary};
   void SetUp() override { object.create(store, "P.obj"); }
 };
 
@@ -74,7 +74,7 @@ TEST(ObjectFileFailures, CreateAndCommitFailuresCarryTheFileAndReason) {
   recording_summary summary;
   memory_output_store store;
   store.refused.insert("out/P.obj");
-  object_file_handler_class refused{summary};
+  object_file_writer refused{summary};
   try {
     refused.create(store, "out/P.obj");
     ADD_FAILURE() << "no fatal error";
@@ -85,7 +85,7 @@ TEST(ObjectFileFailures, CreateAndCommitFailuresCarryTheFileAndReason) {
     EXPECT_EQ(e.reason(), "refused by the test");
   }
   store.failing.insert("P.obj");
-  object_file_handler_class failing{summary};
+  object_file_writer failing{summary};
   failing.create(store, "P.obj");
   try {
     failing.finish();
@@ -140,7 +140,7 @@ class ListingFile : public testing::Test {
     return text.substr(text.find("Assembling\r\n\r\n") + 14);
   }
   memory_output_store store;
-  listing_file_handler_class listing;
+  listing_writer listing;
   void SetUp() override { listing.create(store, "dir/P.lst"); }
 };
 
@@ -163,7 +163,7 @@ TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
                      {0x123, false, "0123    "},   {0x1234567, false, "01234567"}};
   std::string expected;
   for (const auto& c : cases) {
-    const listing_file_handler_class::code_fields fields{0x12AB, true, c.value, c.leading_zero};
+    const listing_writer::code_fields fields{0x12AB, true, c.value, c.leading_zero};
     listing.write_entry_start(&fields).write_char('|');
     expected += "12AB  " + std::string(c.text) + " |";
   }
@@ -172,7 +172,7 @@ TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
 
 TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
   listing.write_decimal(123, true).write_char('|');  // right-justified before any hexadecimal
-  const listing_file_handler_class::code_fields hex{0xA, true, 0xC9, false};
+  const listing_writer::code_fields hex{0xA, true, 0xC9, false};
   listing.write_entry_start(&hex).write_char('|');
   listing.write_count(7, 2).write_char('|');
   listing.write_decimal(123, true).write_char('|');  // left-justified afterwards
@@ -184,7 +184,7 @@ TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
 // An entry with a decimal address, one without code (blanks), the end of an entry with and
 // without a timing field, and label-section lines padded to 13 columns (or longer).
 TEST_F(ListingFile, EntriesAndLabelLines) {
-  const listing_file_handler_class::code_fields decimal{65535, false, 0x3E05, true};
+  const listing_writer::code_fields decimal{65535, false, 0x3E05, true};
   listing.write_entry_start(&decimal).write_entry_end("X", false);
   listing.write_entry_start(nullptr).write_entry_end("Y", true);
   listing.write_label_line("AB", 0x1F).write_label_line("FOURTEENCHARSX", 0xFFFF);

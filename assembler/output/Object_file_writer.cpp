@@ -1,4 +1,4 @@
-#include "output/Object_file.h"
+#include "output/Object_file_writer.h"
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
@@ -14,13 +14,13 @@ std::uint8_t low(std::uint16_t w) {
 
 }  // namespace
 
-void object_file_handler_class::create(output_store& store, const std::string& path) {
+void object_file_writer::create(output_store& store, const std::string& path) {
   output_problem problem;
   if (!file_.open(store, path, problem))
     throw fatal_error(error_code::object_file_not_created).about(problem.path, problem.reason);
 }
 
-void object_file_handler_class::finish() {
+void object_file_writer::finish() {
   if (abandoned_ || !file_.is_open()) return;
   if (record_length_ != 0) write_record();
   file_.write(":00000001FF\n");
@@ -31,17 +31,17 @@ void object_file_handler_class::finish() {
   committed_ = true;
 }
 
-void object_file_handler_class::abandon() {
+void object_file_writer::abandon() {
   file_.drop();
   abandoned_ = true;
 }
 
-void object_file_handler_class::set_origin(std::uint16_t address) {
+void object_file_writer::set_origin(std::uint16_t address) {
   if (record_length_ != 0) write_record();
   record_address_ = address;
 }
 
-void object_file_handler_class::write_record() {
+void object_file_writer::write_record() {
   if (!abandoned_) {
     // ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
     char record[1 + 2 * (4 + sizeof record_buffer_ + 1) + 2];
@@ -63,8 +63,7 @@ void object_file_handler_class::write_record() {
   record_length_ = 0;
 }
 
-void object_file_handler_class::place_bytes(std::span<const std::uint8_t> bytes,
-                                            std::uint16_t address) {
+void object_file_writer::place_bytes(std::span<const std::uint8_t> bytes, std::uint16_t address) {
   if (address_pending_ && !bytes.empty()) {
     address_pending_ = false;
     record_address_ = address;

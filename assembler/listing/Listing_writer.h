@@ -8,7 +8,7 @@
 
 #include "output/Output_file.h"
 
-class listing_file_handler_class {
+class listing_writer {
  public:
   // Prepares the listing at `path` in `store` and writes the banner; throws fatal_error 28 (with
   // the file and the reason) when it cannot be created.
@@ -21,11 +21,11 @@ class listing_file_handler_class {
   // Whether the complete listing is in place.
   bool committed() const { return committed_; }
 
-  listing_file_handler_class& write_text(std::string_view text) {
+  listing_writer& write_text(std::string_view text) {
     file_.write(text);
     return *this;
   }
-  listing_file_handler_class& write_char(char c) {
+  listing_writer& write_char(char c) {
     file_.put(c);
     return *this;
   }
@@ -39,17 +39,17 @@ class listing_file_handler_class {
     bool leading_zero = false;
   };
   // The start of an entry: the code fields, or blanks when `fields` is null, and one blank.
-  listing_file_handler_class& write_entry_start(const code_fields* fields);
+  listing_writer& write_entry_start(const code_fields* fields);
   // The end of an entry: two blanks unless a timing field was written, one blank, the line's
   // text (which holds no line feed) and the line end.
-  listing_file_handler_class& write_entry_end(std::string_view text, bool timing_written);
+  listing_writer& write_entry_end(std::string_view text, bool timing_written);
   // A line of the label section: the name (which holds no line feed) padded to 13 columns, ":#",
   // the value in four hexadecimal digits and the line end.
-  listing_file_handler_class& write_label_line(std::string_view name, std::uint16_t value);
+  listing_writer& write_label_line(std::string_view name, std::uint16_t value);
   // Decimal, right-justified, filled with blanks to `width`.
-  listing_file_handler_class& write_count(std::uint16_t value, unsigned width);
+  listing_writer& write_count(std::uint16_t value, unsigned width);
   // Decimal, in a field of 5 when padded, followed by one blank.
-  listing_file_handler_class& write_decimal(std::uint32_t value, bool padded);
+  listing_writer& write_decimal(std::uint32_t value, bool padded);
 
  private:
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;

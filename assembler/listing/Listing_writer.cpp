@@ -1,4 +1,4 @@
-#include "listing/Listing_file.h"
+#include "listing/Listing_writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@ constexpr std::string_view credit = "Every byte and every clock cycle accounted 
 
 }  // namespace
 
-void listing_file_handler_class::create(output_store& store, const std::string& path) {
+void listing_writer::create(output_store& store, const std::string& path) {
   output_problem problem;
   if (!file_.open(store, path, problem))
     throw fatal_error(error_code::listing_file_not_created).about(problem.path, problem.reason);
@@ -24,7 +24,7 @@ void listing_file_handler_class::create(output_store& store, const std::string& 
   write_text("\n\nAssembling\n\n");
 }
 
-void listing_file_handler_class::close() {
+void listing_writer::close() {
   if (!file_.is_open()) return;
   if (const auto problem = file_.commit())
     throw fatal_error(error_code::listing_file_not_written).about(problem->path, problem->reason);
@@ -52,8 +52,8 @@ char* put_code(char* out, std::uint32_t value, bool leading_zero) {
 
 // The decimal digits of `value`, filled with blanks to `width`: before the digits, or after them
 // when `fill_after` is set.
-char* listing_file_handler_class::put_filled_decimal(char* out, std::uint32_t value, unsigned width,
-                                                     bool fill_after) const {
+char* listing_writer::put_filled_decimal(char* out, std::uint32_t value, unsigned width,
+                                         bool fill_after) const {
   char digits[12];
   const auto length =
       static_cast<unsigned>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
@@ -64,14 +64,13 @@ char* listing_file_handler_class::put_filled_decimal(char* out, std::uint32_t va
   return out;
 }
 
-char* listing_file_handler_class::put_decimal(char* out, std::uint32_t value, bool padded) {
+char* listing_writer::put_decimal(char* out, std::uint32_t value, bool padded) {
   out = put_filled_decimal(out, value, padded ? 5 : 0, left_justified_);
   *out++ = ' ';
   return out;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_entry_start(
-    const code_fields* fields) {
+listing_writer& listing_writer::write_entry_start(const code_fields* fields) {
   file_.compose(longest_entry_start, [&](char* out) {
     if (fields == nullptr) return std::fill_n(out, 15, ' ');
     if (fields->hex_address) {
@@ -90,8 +89,7 @@ listing_file_handler_class& listing_file_handler_class::write_entry_start(
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_entry_end(std::string_view text,
-                                                                        bool timing_written) {
+listing_writer& listing_writer::write_entry_end(std::string_view text, bool timing_written) {
   file_.compose(text.size() + 5, [&](char* out) {
     if (!timing_written) out = std::fill_n(out, 2, ' ');
     *out++ = ' ';
@@ -103,8 +101,7 @@ listing_file_handler_class& listing_file_handler_class::write_entry_end(std::str
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_label_line(std::string_view name,
-                                                                         std::uint16_t value) {
+listing_writer& listing_writer::write_label_line(std::string_view name, std::uint16_t value) {
   constexpr std::size_t name_columns = 13;
   file_.compose(std::max(name.size(), name_columns) + 8, [&](char* out) {
     out = std::copy_n(name.data(), name.size(), out);
@@ -120,15 +117,13 @@ listing_file_handler_class& listing_file_handler_class::write_label_line(std::st
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_count(std::uint16_t value,
-                                                                    unsigned width) {
+listing_writer& listing_writer::write_count(std::uint16_t value, unsigned width) {
   file_.compose(12, [&](char* out) { return put_filled_decimal(out, value, width, false); });
   left_justified_ = true;
   return *this;
 }
 
-listing_file_handler_class& listing_file_handler_class::write_decimal(std::uint32_t value,
-                                                                      bool padded) {
+listing_writer& listing_writer::write_decimal(std::uint32_t value, bool padded) {
   file_.compose(13, [&](char* out) { return put_decimal(out, value, padded); });
   return *this;
 }

@@ -10,9 +10,9 @@
 #include "base/Summary_interface.h"
 #include "output/Output_file.h"
 
-class object_file_handler_class {
+class object_file_writer {
  public:
-  explicit object_file_handler_class(summary_interface& summary) : summary_(summary) {}
+  explicit object_file_writer(summary_interface& summary) : summary_(summary) {}
 
   // Prepares the object file at `path` in `store`; throws fatal_error 25 (with the file and the
   // reason) when it cannot be created.
