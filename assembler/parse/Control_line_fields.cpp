@@ -1,5 +1,8 @@
 // Control lines ("*" in column 1): listing switches, headings and cycle-counted blocks. The parser
 // only reads the command; the run carries it out in the final pass (see listing/Listing_lines.h).
+#include <algorithm>
+
+#include "parse/Language_words.h"
 #include "parse/Line_parser.h"
 
 // Returns the position after the command, where only blanks or a comment may follow.
@@ -14,32 +17,38 @@ std::size_t line_parser::scan_control_line() {
     return n;
   }
   const char command = column(2);
-  if (command == 'A' || command == 'C' || command == 'D' || command == 'T') {
-    if (n < 3) {
-      error(line_error::command_not_recognised);
-      return n;
-    }
-    const char sign = column(3);
-    if (sign != '+' && sign != '-') {
-      error(line_error::command_not_recognised);
-      return 3;
-    }
-    recognise(command, sign == '+');
-    return 3;
-  }
-  if (command == 'E') {
-    recognise(command, false);
+  const auto form =
+      std::find_if(control_commands.begin(), control_commands.end(),
+                   [command](const control_command_form& f) { return f.letter == command; });
+  if (form == control_commands.end()) {
+    error(line_error::command_not_recognised);
     return 2;
   }
-  if (command == 'H') {
-    if (n >= 3) {
-      if (column(3) != ' ')
+  switch (form->then) {
+    case control_command_form::follows::sign: {
+      if (n < 3) {
         error(line_error::command_not_recognised);
-      else
-        recognise(command, false);
+        return n;
+      }
+      const char sign = column(3);
+      if (sign != '+' && sign != '-') {
+        error(line_error::command_not_recognised);
+        return 3;
+      }
+      recognise(command, sign == '+');
+      return 3;
     }
-    return n;
+    case control_command_form::follows::nothing:
+      recognise(command, false);
+      return 2;
+    case control_command_form::follows::heading:
+      if (n >= 3) {
+        if (column(3) != ' ')
+          error(line_error::command_not_recognised);
+        else
+          recognise(command, false);
+      }
+      return n;
   }
-  error(line_error::command_not_recognised);
-  return 2;
+  return n;
 }

@@ -1,21 +1,8 @@
 // Directives: ORG, EQU, DEFB, DEFW, BYTE and WORD, each with at most one expression.
-#include <array>
-
+#include "parse/Language_words.h"
 #include "parse/Line_parser.h"
 
 namespace {
-
-struct directive_name {
-  std::string_view name;
-  directive_code code;
-};
-
-constexpr std::array<directive_name, 6> directive_names = {{{"BYTE", directive_code::BYTE},
-                                                            {"DEFB", directive_code::DEFB},
-                                                            {"DEFW", directive_code::DEFW},
-                                                            {"EQU", directive_code::EQU},
-                                                            {"ORG", directive_code::ORG},
-                                                            {"WORD", directive_code::WORD}}};
 
 bool needs_operand(directive_code code) {
   return code == directive_code::ORG || code == directive_code::EQU ||

@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "instructions/Instruction_table.h"
+#include "parse/Language_words.h"
 #include "parse/Line_record.h"
-
-enum class directive_code : std::uint8_t { none, ORG, EQU, DEFB, DEFW, BYTE, WORD };
-
-// The directive a word names, none when it is none of the six.
-directive_code directive_of(std::string_view word);
 
 // One line as parsed: its record's parts, and what the first pass needs of it.
 struct parsed_line {
