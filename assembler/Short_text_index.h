@@ -30,11 +30,13 @@ class short_text_index {
 
   // Adds a text that is not present yet, within the room set by size_for.
   void insert(std::string_view text, const Data& data) {
-    if (text.size() > longest || keys_.size() * 2 + 2 > slots_.size())
+    const std::size_t count = keys_.size();
+    if (text.size() > longest || count * 2 + 2 > slots_.size())
       throw std::logic_error("short_text_index: text too long or index full");
     const key k = key_of(text, data);
+    // A text already present is found by the probe and now names the new key.
+    slots_[probe(k)] = static_cast<std::uint16_t>(count + 1);
     keys_.push_back(k);
-    slots_[probe(k)] = static_cast<std::uint16_t>(keys_.size());
   }
 
   const Data* find(std::string_view text) const {

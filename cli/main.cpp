@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,28 @@ int print_instructions(const run_options& options) {
   return 0;
 }
 
-int assemble(const std::string& source, const source_place& place, bool quiet, bool name_the_source,
-             const run_options& options) {
+// The instruction directory, loaded from Brismoretab.so for the first source that needs it and
+// kept for the others; a load that failed is tried again for the next source.
+class directory_for_sources {
+ public:
+  const instruction_table::instruction_directory& get() {
+    if (!directory_)
+      directory_ =
+          instruction_table::load_instruction_set(instruction_table::library_locations::standard());
+    return *directory_;
+  }
+
+ private:
+  std::optional<instruction_table::instruction_directory> directory_;
+};
+
+int assemble(directory_for_sources& directory, const std::string& source, const source_place& place,
+             bool quiet, bool name_the_source, const run_options& options) {
   if (place.name.empty())
     return fatal(std::string(fatal_error_text(error_code::source_not_opened)));
   console_summary summary(source);
   try {
-    const auto& instructions = instruction_table::shared_directory();
-    assembly_run run(instructions, summary);
+    assembly_run run(directory.get(), summary);
     try {
       run.assemble(place.name, place.directory, place.output, options);
     } catch (const std::exception&) {
@@ -99,9 +114,10 @@ int main(int argc, char** argv) {
     if (const auto error = plan_outputs(sources[s], places[s], line.emits, plans[s].output))
       return fatal(*error);
   }
+  directory_for_sources directory;
   int status = 0;
   for (std::size_t s = 0; s < sources.size(); ++s)
-    status =
-        std::max(status, assemble(sources[s], places[s], line.quiet, sources.size() > 1, plans[s]));
+    status = std::max(status, assemble(directory, sources[s], places[s], line.quiet,
+                                       sources.size() > 1, plans[s]));
   return status;
 }
