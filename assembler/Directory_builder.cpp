@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,7 @@
 namespace instruction_table {
 namespace {
 
+using Brismore_Asm_instruction_array_dll::longest_mnemonic;
 using Brismore_Asm_instruction_array_dll::longest_opcode_pattern;
 using Brismore_Asm_instruction_array_dll::longest_operand_pattern;
 using Brismore_Asm_instruction_array_dll::longest_timing;
@@ -70,19 +72,30 @@ std::uint8_t timing_byte_of(std::string_view timing) {
   return value;
 }
 
-// The big-endian number of eight bytes, keeping the first `length` of them: numbers compare as
-// the bytes do. The masks come from a table rather than a shift by the length.
+// The eight bytes at `b` as a number whose order is the bytes' order, keeping the first `length`
+// of them. Loaded as one word and its bytes swapped on a little-endian machine (one instruction
+// where the compiler has one: the walk 170 K -> 162 K instructions, callgrind, one-line
+// program); the masks come from a table rather than a shift by the length.
 std::uint64_t big_endian(const unsigned char* b, std::size_t length) {
   static constexpr auto kept = [] {
     std::array<std::uint64_t, 9> masks{};
     for (std::size_t n = 1; n <= 8; ++n) masks[n] = ~std::uint64_t{0} << (64 - 8 * n);
     return masks;
   }();
-  const std::uint64_t all = std::uint64_t{b[0]} << 56 | std::uint64_t{b[1]} << 48 |
-                            std::uint64_t{b[2]} << 40 | std::uint64_t{b[3]} << 32 |
-                            std::uint64_t{b[4]} << 24 | std::uint64_t{b[5]} << 16 |
-                            std::uint64_t{b[6]} << 8 | std::uint64_t{b[7]};
-  return all & kept[std::min<std::size_t>(length, 8)];
+  std::uint64_t word;
+  std::memcpy(&word, b, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    word = (word & 0x00000000FFFFFFFFu) << 32 | (word & 0xFFFFFFFF00000000u) >> 32;
+    word = (word & 0x0000FFFF0000FFFFu) << 16 | (word & 0xFFFF0000FFFF0000u) >> 16;
+    word = (word & 0x00FF00FF00FF00FFu) << 8 | (word & 0xFF00FF00FF00FF00u) >> 8;
+  }
+  return word & kept[std::min<std::size_t>(length, 8)];
+}
+
+// Out of the walk's way, so the checks stay in the walk's loop (callgrind, one-line program: the
+// walk 182 K -> 170 K instructions).
+[[noreturn]] void refuse_record() {
+  throw fatal_error(error_code::library_not_loaded);
 }
 
 template <class Instruction, class... Arguments>
@@ -97,27 +110,18 @@ const instruction_class_base* add_object(std::vector<instruction_object>& object
 const stored_instruction_info& next_element(Get_next_derived_instruction_function next) {
   const stored_instruction_info* info = next();
   if (info == nullptr || info->element == nullptr || info->directory_group >= group_count ||
-      info->instruction_kind >= std::variant_size_v<instruction_object> || !fits(info->mnemonic))
-    throw fatal_error(error_code::library_not_loaded);
-  const auto& element = *info->element;
-  if (!fits(element.operand_pattern) || !fits(element.opcode_pattern) || !fits(element.timing))
-    throw fatal_error(error_code::library_not_loaded);
+      info->instruction_kind >= std::variant_size_v<instruction_object> || !fits(info->mnemonic) ||
+      !fits(info->element->operand_pattern) || !fits(info->element->opcode_pattern) ||
+      !fits(info->element->timing))
+    refuse_record();
   return *info;
 }
 
-// Room for every element's operand and opcode patterns at full width: timing texts are few.
+// Room for every element's texts at their fields' full widths; the pages past the used part are
+// never touched.
 directory_builder::directory_builder()
-    : buffer_(
-          new char[instruction_element_count * (longest_operand_pattern + longest_opcode_pattern)]),
-      capacity_(instruction_element_count * (longest_operand_pattern + longest_opcode_pattern)),
+    : buffer_(new char[instruction_element_count * longest_texts]),
       forms_(new form_record[instruction_element_count]) {}
-
-void directory_builder::grow_buffer(std::size_t used) {
-  capacity_ *= 2;
-  std::unique_ptr<char[]> larger(new char[capacity_]);
-  std::memcpy(larger.get(), buffer_.get(), used);
-  buffer_ = std::move(larger);
-}
 
 // The walk copies at fixed sizes: each text at its field's full width into a buffer, each record
 // into an array of the table's size (callgrind, one-line program: the walk 289 K -> 177 K
@@ -133,7 +137,6 @@ void directory_builder::take_elements(Get_next_derived_instruction_function next
     ++runs_.back().count;
 
     const auto& element = *info.element;
-    if (capacity_ - used < longest_texts) grow_buffer(used);
     char* const to = buffer_.get() + used;
     const std::uint8_t operands = copy_field(element.operand_pattern, to);
     const std::uint8_t opcodes = copy_field(element.opcode_pattern, to + operands);
@@ -148,9 +151,8 @@ void directory_builder::take_elements(Get_next_derived_instruction_function next
                     static_cast<std::uint32_t>(used),
                     operands,
                     opcodes,
-                    timing,
                     info.instruction_kind,
-                    timing_text ? std::uint8_t{0} : timing_byte_of(element.timing)};
+                    timing_text ? timing : timing_byte_of(element.timing)};
     used += std::size_t{operands} + opcodes + timing;
   }
   used_ = used;
@@ -161,54 +163,66 @@ instruction_directory directory_builder::finish() {
   buffer_.reset();
   instruction_directory directory;
   directory.texts_ = texts_;
-  // Never grows beyond this, so the entries' pointers into it stay valid.
+  // These never grow beyond this, so the entries' pointers into them stay valid.
   directory.objects_.reserve(instruction_element_count);
-  for (std::uint8_t g = 0; g < group_count; ++g) build_group(g, directory);
+  directory.instructions_.reserve(instruction_element_count);
+  directory.parts_.reserve(runs_.size());
+  build_entries(directory);
   directory.index_mnemonics();
   return directory;
 }
 
-void directory_builder::build_group(std::uint8_t group, instruction_directory& directory) {
-  std::vector<const run*> runs;
-  for (const run& r : runs_)
-    if (r.group == group) runs.push_back(&r);
-  std::sort(runs.begin(), runs.end(), [](const run* a, const run* b) {
-    const std::string_view first(a->mnemonic);
-    const std::string_view second(b->mnemonic);
-    return first < second || (first == second && a->first < b->first);
-  });
-  directory_group& entries = directory.groups[group];
-  entries.reserve(runs.size());
+// The runs in the directory's order, each as one number: its group, its mnemonic's bytes and
+// length, its place among the runs. Sorting the numbers compares no texts (callgrind, one-line
+// program: loading the directory 508 K -> 493 K against sorting each group's runs by mnemonic).
+std::vector<std::uint64_t> directory_builder::runs_in_order() const {
+  std::vector<std::uint64_t> order;
+  order.reserve(runs_.size());
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const auto& mnemonic = runs_[r].mnemonic;
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, mnemonic.data(), longest_mnemonic);
+    order.push_back(std::uint64_t{runs_[r].group} << 56 |
+                    big_endian(bytes, mnemonic.size()) >> 32 << 24 |
+                    std::uint64_t{mnemonic.size()} << 16 | r);
+  }
+  std::sort(order.begin(), order.end());
+  return order;
+}
+
+void directory_builder::build_entries(instruction_directory& directory) {
+  const std::vector<std::uint64_t> order = runs_in_order();
+  std::array<std::size_t, group_count> runs_per_group{};
+  for (const run& r : runs_) ++runs_per_group[r.group];
+  for (std::uint8_t g = 0; g < group_count; ++g) directory.groups[g].reserve(runs_per_group[g]);
   std::vector<form_record> merged;
-  for (auto r = runs.begin(); r != runs.end();) {
-    const std::string_view mnemonic = (*r)->mnemonic;
-    const auto last = std::find_if(r, runs.end(), [&](const run* other) {
-      return std::string_view(other->mnemonic) != mnemonic;
-    });
-    std::span<form_record> forms(forms_.get() + (*r)->first, (*r)->count);
-    if (last - r > 1) {
-      // A mnemonic whose elements came in more than one run still gets one entry.
+  for (auto o = order.begin(); o != order.end();) {
+    // The runs of one mnemonic in one group make one entry.
+    const auto last =
+        std::find_if(o, order.end(), [&](std::uint64_t other) { return other >> 16 != *o >> 16; });
+    const run& first = runs_[*o & 0xFFFF];
+    std::span<form_record> forms(forms_.get() + first.first, first.count);
+    if (last - o > 1) {
       merged.clear();
-      for (auto part = r; part != last; ++part)
-        merged.insert(merged.end(), forms_.get() + (*part)->first,
-                      forms_.get() + (*part)->first + (*part)->count);
+      for (auto part = o; part != last; ++part) {
+        const run& r = runs_[*part & 0xFFFF];
+        merged.insert(merged.end(), forms_.get() + r.first, forms_.get() + r.first + r.count);
+      }
       forms = merged;
     }
     // BIT, RES and SET come sorted from the table: checking first saves sorting them
     // (callgrind, one-line program: loading the directory 669 K -> 654 K instructions).
     if (!std::is_sorted(forms.begin(), forms.end())) std::sort(forms.begin(), forms.end());
-    entries.push_back(build_entry(mnemonic, forms, directory));
-    r = last;
+    directory.groups[first.group].push_back(build_entry(first.mnemonic, forms, directory));
+    o = last;
   }
 }
 
 directory_type directory_builder::build_entry(std::string_view mnemonic,
                                               std::span<const form_record> forms,
                                               instruction_directory& directory) const {
-  directory_type entry{
-      std::string(mnemonic), std::make_shared<directory_type::instructions_held>(), {}, {}};
-  auto& instructions = *entry.instructions;
-  instructions.reserve(forms.size());
+  auto& instructions = directory.instructions_;
+  const std::size_t first = instructions.size();
   instruction_texts texts{
       std::shared_ptr<const vecofchar>(std::shared_ptr<const vecofchar>(), directory.texts_.get())};
   auto& objects = directory.objects_;
@@ -216,15 +230,15 @@ directory_type directory_builder::build_entry(std::string_view mnemonic,
     texts.offset = f.offset;
     texts.operands_length = f.operands_length;
     texts.opcodes_length = f.opcodes_length;
-    texts.timing_length = f.timing_length;
+    texts.timing_length = holds_timing_text(f.kind) ? f.timing : 0;
     switch (f.kind) {
       case 0:
         instructions.push_back(
-            add_object<instruction_with_1_byte_and_timing_byte>(objects, texts, f.timing_byte));
+            add_object<instruction_with_1_byte_and_timing_byte>(objects, texts, f.timing));
         break;
       case 1:
         instructions.push_back(
-            add_object<instruction_with_2_bytes_and_timing_byte>(objects, texts, f.timing_byte));
+            add_object<instruction_with_2_bytes_and_timing_byte>(objects, texts, f.timing));
         break;
       case 2:
         instructions.push_back(
@@ -236,27 +250,35 @@ directory_type directory_builder::build_entry(std::string_view mnemonic,
         break;
       default:
         instructions.push_back(
-            add_object<instruction_with_3_bytes_and_timing_byte>(objects, texts, f.timing_byte));
+            add_object<instruction_with_3_bytes_and_timing_byte>(objects, texts, f.timing));
     }
   }
+  const directory_type::instructions_held* part =
+      &directory.parts_.emplace_back(instructions.data() + first, forms.size());
+  directory_type entry{std::string(mnemonic), part, {}, {}};
   index_forms(forms, entry);
   return entry;
 }
 
 void directory_builder::index_forms(std::span<const form_record> forms,
                                     directory_type& entry) const {
-  const auto with_operands = std::count_if(
-      forms.begin(), forms.end(), [](const form_record& f) { return f.operands_length != 0; });
-  if (with_operands != 0) entry.operand_index.size_for(static_cast<std::size_t>(with_operands));
+  // The forms without operands sort first: at most the first one.
+  const bool operandless = !forms.empty() && forms.front().operands_length == 0;
+  if (operandless) entry.operandless = {0, entry.instructions->front()};
+  const std::span<const form_record> with_operands = forms.subspan(operandless ? 1 : 0);
+  if (with_operands.empty()) return;
   const char* const texts = texts_->data();
+  const auto first = static_cast<std::uint16_t>(operandless ? 1 : 0);
   const auto& instructions = *entry.instructions;
-  for (std::uint16_t k = 0; k < forms.size(); ++k) {
-    const directory_type::form form{k, instructions[k]};
-    if (forms[k].operands_length == 0)
-      entry.operandless = form;
-    else
-      entry.operand_index.insert({texts + forms[k].offset, forms[k].operands_length}, form);
-  }
+  entry.operand_index.build(
+      with_operands.size(),
+      [&](std::size_t i) {
+        return std::string_view(texts + with_operands[i].offset, with_operands[i].operands_length);
+      },
+      [&](std::size_t i) {
+        const auto position = static_cast<std::uint16_t>(first + i);
+        return directory_type::form{position, instructions[position]};
+      });
 }
 
 }  // namespace instruction_table

@@ -30,18 +30,19 @@ class directory_builder {
  private:
   // One element: its operand pattern's bytes as two numbers in the pattern's byte order (a
   // pattern that is a prefix of a longer one first) with the element's index in the last two
-  // bytes, which a pattern never reaches; where its texts are in the text buffer; its kind and
-  // its timing byte. Sorting by the two numbers sorts by operand pattern and compares no texts
-  // (callgrind, one-line program: loading the directory 843 K -> 597 K instructions).
+  // bytes, which a pattern never reaches; where its texts are in the text buffer; its kind; and
+  // the length of its timing text for the kinds that hold the text, its timing byte for the
+  // others. Sorting by the two numbers sorts by operand pattern and compares no texts
+  // (callgrind, one-line program: loading the directory 843 K -> 597 K instructions); the
+  // record's 24 bytes keep the sort's moves small (516 K -> 508 K against 32 bytes).
   struct form_record {
     std::uint64_t high;
     std::uint64_t low;
     std::uint32_t offset;
     std::uint8_t operands_length;
     std::uint8_t opcodes_length;
-    std::uint8_t timing_length;
     std::uint8_t kind;
-    std::uint8_t timing_byte;
+    std::uint8_t timing;
     bool operator<(const form_record& other) const {
       return high < other.high || (high == other.high && low < other.low);
     }
@@ -56,16 +57,14 @@ class directory_builder {
     std::uint16_t count;
   };
 
-  void grow_buffer(std::size_t used);
-  void build_group(std::uint8_t group, instruction_directory& directory);
+  std::vector<std::uint64_t> runs_in_order() const;
+  void build_entries(instruction_directory& directory);
   directory_type build_entry(std::string_view mnemonic, std::span<const form_record> forms,
                              instruction_directory& directory) const;
   void index_forms(std::span<const form_record> forms, directory_type& entry) const;
 
-  // The elements' texts one after another, kept with room for the next element's texts at
-  // their fields' full widths; texts_ holds the used part once the walk is over.
+  // The elements' texts one after another; texts_ holds them once the walk is over.
   std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
   std::size_t used_ = 0;
   std::shared_ptr<const vecofchar> texts_;
   // One per element, in table order; `finish` sorts each run's part.

@@ -14,9 +14,9 @@ const std::uint16_t* position_of(const directory_type& entry, std::string_view p
 
 operand_range directory_type::find_operands(std::string_view pattern) const {
   const std::uint16_t* index = position_of(*this, pattern);
-  if (index == nullptr) return {instructions->cend(), instructions->cend()};
-  const auto first = instructions->cbegin() + *index;
-  return {first, first + 1};
+  const operand_position first = instructions->data();
+  if (index == nullptr) return {first + instructions->size(), first + instructions->size()};
+  return {first + *index, first + *index + 1};
 }
 
 bool directory_type::has_operands(std::string_view pattern) const {

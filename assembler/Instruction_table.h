@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,19 +20,19 @@
 
 namespace instruction_table {
 
-template <class T>
-using CountedPtr = std::shared_ptr<T>;
-
 // An instruction object; the directory's object store owns it.
 using instruction_holder = const instruction_class_base*;
-using operand_position = std::vector<instruction_holder>::const_iterator;
+using operand_position = const instruction_holder*;
 using operand_range = std::pair<operand_position, operand_position>;
 
 struct directory_type {
-  using instructions_held = std::vector<instruction_holder>;
+  using instructions_held = std::span<const instruction_holder>;
 
   std::string mnemonic;
-  CountedPtr<instructions_held> instructions;
+  // The mnemonic's objects sorted by operand pattern: a part of the directory's one array of
+  // them, so the 68 entries cost no allocation of their own (callgrind, one-line program:
+  // loading the directory 556 K -> 528 K instructions, destroying it 47 K -> 25 K).
+  const instructions_held* instructions = nullptr;
   // An instruction of `instructions`: its position there and the object itself.
   struct form {
     std::uint16_t position = 0;
@@ -109,6 +110,9 @@ class instruction_directory {
   // 1,039 K -> 1,016 K instructions; destroying the directory at exit 61 K -> 47 K).
   std::shared_ptr<const vecofchar> texts_;
   std::vector<instruction_object> objects_;
+  // Every entry's sorted objects one entry after another, and each entry's part of them.
+  std::vector<instruction_holder> instructions_;
+  std::vector<directory_type::instructions_held> parts_;
 };
 
 std::uint8_t number_of_bytes(operand_position position);
