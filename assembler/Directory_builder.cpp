@@ -223,6 +223,7 @@ directory_type directory_builder::build_entry(std::string_view mnemonic,
                                               instruction_directory& directory) const {
   auto& instructions = directory.instructions_;
   const std::size_t first = instructions.size();
+  // The objects share the directory's store without owning it: no owner, only the pointer.
   instruction_texts texts{
       std::shared_ptr<const vecofchar>(std::shared_ptr<const vecofchar>(), directory.texts_.get())};
   auto& objects = directory.objects_;
