@@ -56,10 +56,13 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target brismore Brismoretab brismore_bench
 	/usr/bin/python3 bench/run_bench.py --build $(BUILD)
 
-# Every test again under the sanitizers (the desktop program left out). The install test builds
-# and checks a normal build, which the quick loop did already.
+# Every test again under the sanitizers (the desktop program left out), with the instruction
+# table linked into the core: the tests' shared directory then comes from the linked table, and
+# the tests that load Brismoretab.so compare the two. The install test builds and checks a normal
+# build, which the quick loop did already.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISMORE_SANITIZE=ON -DBRISMORE_BUILD_GUI=OFF \
+	  -DBRISMORE_LINKED_TABLE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E make_install
 

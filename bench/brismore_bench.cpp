@@ -25,6 +25,7 @@
 #include "resolve/Labels.h"
 #include "run/Assembly_run.h"
 #include "source/Line_table.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "instructions/Instruction_table.h"
 #include "listing/Machine_timing.h"
 #include "run/Assembly_run.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
@@ -61,15 +63,29 @@ int print_instructions(const run_options& options) {
   return 0;
 }
 
-int assemble(const std::string& source, const source_place& place, bool quiet, bool name_the_source,
-             const run_options& options, output_store& store) {
+// The instruction directory, loaded from Brismoretab.so for the first source that needs it and
+// kept for the others; a load that failed is tried again for the next source.
+class directory_for_sources {
+ public:
+  const instruction_table::instruction_directory& get() {
+    if (!directory_)
+      directory_ =
+          instruction_table::load_instruction_set(instruction_table::library_locations::standard());
+    return *directory_;
+  }
+
+ private:
+  std::optional<instruction_table::instruction_directory> directory_;
+};
+
+int assemble(directory_for_sources& directory, const std::string& source, const source_place& place,
+             bool quiet, bool name_the_source, const run_options& options, output_store& store) {
   if (place.name.empty())
     return fatal(source, fatal_error(error_code::source_not_opened).about(source, "no file name"));
   console_summary summary(source);
   try {
-    const auto& instructions = instruction_table::shared_directory();
     linux_source_access reader;
-    assembly_run run(instructions, summary, reader, store);
+    assembly_run run(directory.get(), summary, reader, store);
     try {
       run.assemble(place.name, place.directory, place.output, options);
     } catch (const std::exception&) {
@@ -126,10 +142,11 @@ int main(int argc, char** argv) {
       return fatal(*error);
   }
   if (const auto error = find_shared_outputs(sources, places, plans)) return fatal(*error);
+  directory_for_sources directory;
   linux_output_store store;
   int status = 0;
   for (std::size_t s = 0; s < sources.size(); ++s)
-    status = std::max(
-        status, assemble(sources[s], places[s], line.quiet, sources.size() > 1, plans[s], store));
+    status = std::max(status, assemble(directory, sources[s], places[s], line.quiet,
+                                       sources.size() > 1, plans[s], store));
   return status;
 }

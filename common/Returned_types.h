@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "Instruction_element.h"
 
@@ -11,7 +10,9 @@ namespace dll_file_returned_types {
 struct stored_instruction_info {
   const Brismore_Asm_instruction_array_dll::instruction_element* element = nullptr;
   std::uint8_t instruction_kind = 0;  // which instruction class the program builds, 0 to 4
-  std::string mnemonic;
+  Brismore_Asm_instruction_array_dll::table_text<
+      Brismore_Asm_instruction_array_dll::longest_mnemonic>
+      mnemonic;
   std::uint8_t directory_group = 0;  // 0 to 2
 };
 
@@ -24,3 +25,6 @@ using Get_next_derived_instruction_function =
 }
 inline constexpr const char* get_next_derived_instruction_name = "Get_next_derived_instruction";
 inline constexpr unsigned instruction_element_count = 1115;
+
+// The export itself, for a build that links the table in rather than loading the library.
+extern "C" const dll_file_returned_types::stored_instruction_info* Get_next_derived_instruction();

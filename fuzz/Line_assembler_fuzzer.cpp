@@ -20,6 +20,7 @@
 #include "encode/Line_result.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_source_access.h"
 
 using namespace fuzz_support;

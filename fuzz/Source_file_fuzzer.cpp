@@ -16,6 +16,7 @@
 #include "base/Summary_interface.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_source_access.h"
 
 using namespace fuzz_support;

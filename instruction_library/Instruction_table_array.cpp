@@ -8,19 +8,15 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
 namespace Brismore_Asm_instruction_array_dll {
 namespace {
 
-// Texts held in the row itself rather than pointed to: the table is then plain read-only data
-// that loading the library need not relocate.
 struct table_row {
-  char mnemonic[5];
-  char operand_pattern[13];
-  char opcode_pattern[9];
-  char timing[50];
+  table_text<longest_mnemonic> mnemonic;
+  table_text<longest_operand_pattern> operand_pattern;
+  table_text<longest_opcode_pattern> opcode_pattern;
+  table_text<longest_timing> timing;
   std::uint8_t directory_group;
 };
 
@@ -1146,62 +1142,54 @@ constexpr table_row rows[] = {
 
 static_assert(std::size(rows) == instruction_element_count);
 
-// The texts' lengths, worked out when the library is compiled: building the table at every
-// load then measures no text.
-struct text_lengths {
-  std::uint8_t operand_pattern;
-  std::uint8_t opcode_pattern;
-  std::uint8_t timing;
-};
+constexpr bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
-constexpr auto row_lengths = [] {
-  std::array<text_lengths, std::size(rows)> lengths{};
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    using traits = std::char_traits<char>;
-    lengths[i] = {static_cast<std::uint8_t>(traits::length(rows[i].operand_pattern)),
-                  static_cast<std::uint8_t>(traits::length(rows[i].opcode_pattern)),
-                  static_cast<std::uint8_t>(traits::length(rows[i].timing))};
-  }
-  return lengths;
-}();
+// 0..4: one-byte, two-byte or three-byte class family, with a timing byte or a timing text.
+constexpr std::uint8_t classify(const instruction_element& element) {
+  const std::string_view code = element.opcode_pattern;
+  const std::size_t length = code.size();
+  const bool timing_text = element.timing.size() > 2;
+  if (length == 2 || (length == 4 && !is_hex_digit(code[2]))) return timing_text ? 2 : 0;
+  if (length == 4 || (length == 6 && !is_hex_digit(code[4])) ||
+      (length == 8 && !is_hex_digit(code[6])))
+    return timing_text ? 3 : 1;
+  return 4;
+}
 
-// Builds the element array and the per-mnemonic records in one pass over the rows; a closing
-// row with an empty mnemonic writes the record of the last mnemonic.
-instruction_table build_table() {
-  instruction_table table;
-  std::string current;
-  std::uint16_t count = 0;
-  std::uint8_t group = rows[0].directory_group;
+// The element array, their kinds and the per-mnemonic records, in one pass over the rows while
+// the library is compiled; a closing row with an empty mnemonic writes the record of the last
+// mnemonic. A table whose runs do not make exactly the expected records does not compile.
+consteval instruction_table build_table() {
+  instruction_table table{};
   unsigned next_info = 0;
-  auto close_run = [&](const char* mnemonic, std::uint8_t row_group, bool first) {
-    if (current == mnemonic) return;
-    if (!first) {
-      if (next_info >= mnemonic_count)
-        throw std::logic_error("instruction table: too many mnemonics");
-      table.mnemonics[next_info++] = {current, count, group};
-    }
-    current = mnemonic;
+  std::uint16_t count = 0;
+  const table_row* first_of_run = &rows[0];
+  auto close_run = [&](const table_text<longest_mnemonic>& mnemonic) {
+    if (std::string_view(first_of_run->mnemonic) == mnemonic) return false;
+    if (next_info >= mnemonic_count) throw "instruction table: too many mnemonics";
+    table.mnemonics[next_info++] = {first_of_run->mnemonic, count, first_of_run->directory_group};
     count = 0;
-    group = row_group;
+    return true;
   };
   for (unsigned i = 0; i < std::size(rows); ++i) {
     const table_row& row = rows[i];
-    instruction_element& element = table.elements[i];
-    element.operand_pattern.assign(row.operand_pattern, row_lengths[i].operand_pattern);
-    element.opcode_pattern.assign(row.opcode_pattern, row_lengths[i].opcode_pattern);
-    element.timing.assign(row.timing, row_lengths[i].timing);
-    close_run(row.mnemonic, row.directory_group, i == 0);
+    table.elements[i] = {row.operand_pattern, row.opcode_pattern, row.timing};
+    table.kinds[i] = classify(table.elements[i]);
+    if (close_run(row.mnemonic)) first_of_run = &row;
     ++count;
   }
-  close_run("", 0, false);
-  if (next_info != mnemonic_count) throw std::logic_error("instruction table: mnemonic count");
+  close_run({});
+  if (next_info != mnemonic_count) throw "instruction table: mnemonic count";
   return table;
 }
+
+constexpr instruction_table table = build_table();
 
 }  // namespace
 
 const instruction_table& the_instruction_table() {
-  static const instruction_table table = build_table();
   return table;
 }
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "Instruction_element.h"
 
 namespace Brismore_Asm_instruction_array_dll {
 
 struct mnemonics_info {
-  std::string mnemonic;
+  table_text<longest_mnemonic> mnemonic;
   std::uint16_t element_count = 0;
   std::uint8_t directory_group = 0;
 };

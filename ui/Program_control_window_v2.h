@@ -13,6 +13,7 @@
 #include "Settings_key.h"
 #include "instructions/Instruction_table.h"
 #include "run/Assembly_run.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 

@@ -10,6 +10,7 @@
 #include "Program_control_window_v2.h"
 #include "Summary_v2.h"
 #include "instructions/Instruction_table.h"
+#include "system/Instruction_library.h"
 
 class program_windows {
  public:

@@ -1,37 +1,15 @@
 #include "instructions/Instruction.h"
 
-namespace {
-
-int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+instruction_texts instruction_texts::own(std::string_view operands, std::string_view opcodes,
+                                         std::string_view timing) {
+  auto store = std::make_shared<vecofchar>(operands.begin(), operands.end());
+  store->insert(store->end(), opcodes.begin(), opcodes.end());
+  store->insert(store->end(), timing.begin(), timing.end());
+  return {std::move(store), 0, static_cast<std::uint8_t>(operands.size()),
+          static_cast<std::uint8_t>(opcodes.size()), static_cast<std::uint8_t>(timing.size())};
 }
 
-}  // namespace
-
-std::uint8_t hex_byte_value(const std::string& pattern, std::size_t offset) {
-  if (offset >= pattern.size()) return 0;
-  const int high = hex_digit_value(pattern[offset]);
-  if (high < 0) return 0;
-  const int low = offset + 1 < pattern.size() ? hex_digit_value(pattern[offset + 1]) : -1;
-  return static_cast<std::uint8_t>(low < 0 ? high : high * 16 + low);
+pair_of_vecofchar_cstiter instruction_class_base::operands() const {
+  const auto first = store_->cbegin() + operands_offset_;
+  return {first, first + operands_length_};
 }
-
-instruction_class_base::instruction_class_base(std::string operands, std::string opcodes)
-    : operand_pattern(operands.begin(), operands.end()),
-      opcode_pattern(std::move(opcodes)),
-      number_of_bytes(static_cast<std::uint8_t>(opcode_pattern.size() / 2)),
-      first_byte(hex_byte_value(opcode_pattern, 0)) {}
-
-instruction_with_2_bytes_base::instruction_with_2_bytes_base(std::string operands,
-                                                             std::string opcodes)
-    : instruction_class_base(std::move(operands), std::move(opcodes)),
-      second_byte(hex_byte_value(opcode_pattern, 2)) {}
-
-instruction_with_3_bytes_and_timing_byte::instruction_with_3_bytes_and_timing_byte(
-    std::string operands, std::string opcodes, std::uint8_t timing)
-    : instruction_with_2_bytes_and_timing_byte_base(std::move(operands), std::move(opcodes),
-                                                    timing),
-      byte_after_displacement(hex_byte_value(opcode_pattern, 6)) {}

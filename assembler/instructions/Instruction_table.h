@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "Returned_types.h"
@@ -18,18 +20,19 @@
 
 namespace instruction_table {
 
-template <class T>
-using CountedPtr = std::shared_ptr<T>;
-
-using instruction_holder = std::unique_ptr<const instruction_class_base>;
-using operand_position = std::vector<instruction_holder>::const_iterator;
+// An instruction object; the directory's object store owns it.
+using instruction_holder = const instruction_class_base*;
+using operand_position = const instruction_holder*;
 using operand_range = std::pair<operand_position, operand_position>;
 
 struct directory_type {
-  using instructions_held = std::vector<instruction_holder>;
+  using instructions_held = std::span<const instruction_holder>;
 
   std::string mnemonic;
-  CountedPtr<instructions_held> instructions;
+  // The mnemonic's objects sorted by operand pattern: a part of the directory's one array of
+  // them, so the 68 entries cost no allocation of their own (callgrind, one-line program:
+  // loading the directory 556 K -> 528 K instructions, destroying it 47 K -> 25 K).
+  const instructions_held* instructions = nullptr;
   // An instruction of `instructions`: its position there and the object itself.
   struct form {
     std::uint16_t position = 0;
@@ -37,14 +40,14 @@ struct directory_type {
   };
   // Operand pattern -> form, built once the vector is sorted; the form without operands, asked
   // for on every instruction line, is kept apart.
-  CountedPtr<short_text_index<form>> operand_index;
+  short_text_index<form> operand_index;
   form operandless;  // no instruction when the mnemonic has no such form
 
   // The instruction whose operand pattern is `pattern` (empty: the form without operands), or
   // null. The line assembler asks this for nearly every line, in passes 1 and 4.
   const instruction_class_base* find_form(std::string_view pattern) const {
     if (pattern.empty()) return operandless.instruction;
-    const form* found = operand_index->find(pattern);
+    const form* found = operand_index.find(pattern);
     return found == nullptr ? nullptr : found->instruction;
   }
 
@@ -64,8 +67,25 @@ using directory_range = std::pair<directory_group::const_iterator, directory_gro
 
 inline constexpr unsigned group_count = 3;
 
+// The objects of one directory, in one contiguous block: one per element, of the class its kind
+// names.
+using instruction_object =
+    std::variant<instruction_with_1_byte_and_timing_byte, instruction_with_2_bytes_and_timing_byte,
+                 instruction_with_1_byte_and_timing_string,
+                 instruction_with_2_bytes_and_timing_string,
+                 instruction_with_3_bytes_and_timing_byte>;
+
+class directory_builder;
+
 class instruction_directory {
  public:
+  instruction_directory() = default;
+  // The entries point into the object store, so a directory moves but is never copied.
+  instruction_directory(instruction_directory&&) = default;
+  instruction_directory& operator=(instruction_directory&&) = default;
+  instruction_directory(const instruction_directory&) = delete;
+  instruction_directory& operator=(const instruction_directory&) = delete;
+
   directory_range find_mnemonic(std::string_view mnemonic) const;
   directory_range find_mnemonic(const pair_of_vecofchar_cstiter& mnemonic) const {
     return find_mnemonic(to_view(mnemonic));
@@ -73,17 +93,26 @@ class instruction_directory {
   // The entry of a mnemonic, or null.
   const directory_type* entry(std::string_view mnemonic) const;
 
-  // Builds the hash indexes over the sorted groups; the look-ups rely on them.
-  void build_indexes();
-
   std::array<directory_group, group_count> groups;
 
  private:
+  friend class directory_builder;  // fills the groups and the store, then indexes them
+
+  void index_mnemonics();
+
   struct entry_location {
     std::uint8_t group;
     std::uint8_t index;
   };
   short_text_index<entry_location> mnemonic_index_;
+  // The objects' texts, and the objects, which refer to the texts without owning them: building
+  // and destroying the 1115 objects then counts no references (callgrind, one-line program:
+  // 1,039 K -> 1,016 K instructions; destroying the directory at exit 61 K -> 47 K).
+  std::shared_ptr<const vecofchar> texts_;
+  std::vector<instruction_object> objects_;
+  // Every entry's sorted objects one entry after another, and each entry's part of them.
+  std::vector<instruction_holder> instructions_;
+  std::vector<directory_type::instructions_held> parts_;
 };
 
 std::uint8_t number_of_bytes(operand_position position);
@@ -96,31 +125,5 @@ std::string timing(operand_position position);
 // The fixed bytes of any instruction object; 0 where the object has no such byte.
 std::uint16_t first_two_bytes(const instruction_class_base& instruction);
 std::uint8_t byte_after_displacement(const instruction_class_base& instruction);
-
-// Where the instruction library and the runtime it depends on are looked for.
-struct library_locations {
-  std::string runtime_library;
-  std::vector<std::string> instruction_library_paths;
-
-  // The runtime is the C library "libc.so.6", the one shared library Brismoretab.so depends on
-  // (the C++ runtime is linked into it); Brismoretab.so beside the running program, then in the
-  // installed library directory.
-  static library_locations standard();
-};
-
-using element_visitor =
-    std::function<void(const dll_file_returned_types::stored_instruction_info&)>;
-
-// Loads the instruction library, hands every element to `visit` in table order and releases
-// the library. Throws fatal_error 32 when the runtime is missing, 31 when the library is (or
-// lacks its export).
-void for_each_library_element(const library_locations& locations, const element_visitor& visit);
-
-// Loads the instruction library, builds and sorts the directory and releases the library.
-// Throws fatal_error 32 when the runtime is missing, 31 when the library is.
-instruction_directory load_instruction_set(const library_locations& locations);
-
-// The process's directory, loaded on first use from the standard locations and then shared.
-const instruction_directory& shared_directory();
 
 }  // namespace instruction_table

@@ -20,6 +20,7 @@
 
 // After the core's headers: the outcome is made with the summary interface they declare.
 #include "Outcome.h"
+#include "system/Instruction_library.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "Brismore_application.h"
 #include "File_system_lists.h"
 #include "Program_windows.h"
+#include "system/Instruction_library.h"
 
 namespace ui_test {
 

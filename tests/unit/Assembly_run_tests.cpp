@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "system/Instruction_library.h"
 #include "system/Linux_source_access.h"
 #include "test_support.h"
 

@@ -17,6 +17,7 @@
 #include "base/Error_catalogue.h"
 #include "instructions/Instruction.h"
 #include "instructions/Instruction_table.h"
+#include "system/Instruction_library.h"
 #include "test_support.h"
 
 namespace {

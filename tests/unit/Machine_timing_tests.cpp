@@ -7,6 +7,7 @@
 
 #include "instructions/Instruction_table.h"
 #include "listing/Machine_timing.h"
+#include "system/Instruction_library.h"
 
 namespace {
 

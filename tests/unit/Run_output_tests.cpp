@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Memory_output_store.h"
+#include "system/Instruction_library.h"
 #include "test_support.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "instructions/Instruction_table.h"
 #include "output/Output_names.h"
 #include "run/Assembly_run.h"
+#include "system/Instruction_library.h"
 #include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
