@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Usage.h"
+#include "base/Paths.h"
 #include "formats/Output_formats.h"
 #include "output/Object_file_writer.h"
 #include "output/Output_names.h"
@@ -106,9 +107,11 @@ std::optional<std::string> plan_outputs(const std::string& source, const source_
   std::set<std::string> files{normal_path(place.output_path("obj")),
                               normal_path(place.output_path("lst"))};
   for (const auto& request : requests) {
-    const std::string path = request.file.empty()
-                                 ? place.output_path(find_output_format(request.format)->extension)
-                                 : request.file;
+    const std::string path =
+        request.file.empty()
+            ? join_path(place.output,
+                        default_file_name(*find_output_format(request.format), place.name))
+            : request.file;
     const std::string normal = normal_path(path);
     if (normal == normal_path(source))
       return "--emit " + request.format + " would write over the source " + source;

@@ -35,7 +35,7 @@ for source in "$cases"/*.asm; do
   if [ "$update" = "--update" ]; then
     for kind in lst obj; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     if [ -e "$cases/$name.args" ]; then
-      for kind in sym map; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
+      for kind in sym map sna z80; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     fi
     if [ -s "$work/stderr" ]; then cp "$work/stderr" "$cases/$name.err"; else rm -f "$cases/$name.err"; fi
     if [ $status -ne 0 ]; then echo $status >"$cases/$name.status"; else rm -f "$cases/$name.status"; fi
@@ -59,6 +59,15 @@ for source in "$cases"/*.asm; do
   for kind in sym map; do
     if [ -e "$cases/$name.$kind" ]; then
       cmp -s "$work/$name.$kind" "$cases/$name.$kind" || { echo "FAIL $name: $kind differs"; diff "$cases/$name.$kind" "$work/$name.$kind" | head -20; ok=0; }
+    fi
+  done
+  for kind in sna z80; do
+    if [ -e "$cases/$name.$kind" ]; then
+      cmp -s "$work/$name.$kind" "$cases/$name.$kind" || {
+        echo "FAIL $name: $kind differs (offset in decimal from 1, expected and produced byte in octal)"
+        cmp -l "$cases/$name.$kind" "$work/$name.$kind" 2>&1 | head -20
+        ok=0
+      }
     fi
   done
   cmp -s "$work/stderr" <(expected_or_empty "$cases/$name.err") || {

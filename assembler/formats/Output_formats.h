@@ -9,11 +9,17 @@
 
 struct output_format {
   std::string_view name;
-  std::string_view extension;  // of the file written by default: NAME.extension
+  std::string_view extension;         // of the file written by default: NAME.extension
+  std::string_view name_suffix = {};  // when set, that file is NAMEsuffix.extension
 };
 
 // The format called `name`, or nullptr.
 const output_format* find_output_format(std::string_view name);
+// The file a format writes by default for the source of that name, without its directory: the
+// name without its last three characters, then the extension (prog.asm: prog.sna), as the object
+// file is named; with a suffix, the name without its extension, the suffix, "." and the extension
+// (prog-cpc.sna).
+std::string default_file_name(const output_format& format, const std::string& source_file_name);
 // The names of all formats, separated by ", ".
 std::string output_format_names();
 

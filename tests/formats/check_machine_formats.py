@@ -14,7 +14,12 @@ GROUP is one of
   examples  the examples/ programs run from their bin image under libz80ex (RUNNER: z80_run)
   spectrum  tap files loaded with LOAD "" and run by a 48K Spectrum with OpenSE BASIC's ROM
             (RUNNER: zx_spectrum_run and the ROM); the lowest address the loader serves
+  snapshots sna and z80 read back by snapdump and snapconv (fuse-emulator-utils) and the
+            examples started from them on that Spectrum; cpcsna read by a reader of its
+            published layout and the examples run from its registers and RAM (RUNNER:
+            zx_spectrum_run, the ROM and z80_run); what the snapshots cannot hold
 """
+import hashlib
 import os
 import pathlib
 import re
@@ -438,8 +443,267 @@ def spectrum(work):
           f"entry: report {report!r}, RESULT {memory}:\n{said}")
 
 
+def free_word(written):
+    """The highest word from #FFFE down, at `lowest` or above, that no written byte touches."""
+    return next(a for a in range(0xFFFE, -1, -1) if a not in written and a + 1 not in written)
+
+
+def image_of(work, stem, fill):
+    """The 64 KiB srec_cat reads from the object file (`fill` in the gaps) and the set of
+    addresses it writes."""
+    obj = work / f"{stem}.obj"
+    memory = memory_from_object_file(obj, fill)
+    other = memory_from_object_file(obj, fill ^ 0xFF)
+    return memory, {a for a in range(0x10000) if memory[a] == other[a]}
+
+
+def snapdump(path):
+    """snapdump's report as NAME: VALUE pairs (registers, peripherals, the RAM pages' SHA-1)."""
+    text = subprocess.run(["snapdump", str(path)], capture_output=True, text=True, check=True).stdout
+    fields = dict(re.findall(r"^([\w' ]+):\s+(\S+)$", text, re.M))
+    fields.update(re.findall(r"^(ram_page_\d) size: 0x4000, sha1: (\w+)$", text, re.M))
+    return fields
+
+
+SPECTRUM_STATE = ["PC", "SP", "AF", "AF'", "BC", "BC'", "DE", "DE'", "HL", "HL'", "IX", "IY",
+                  "I", "R", "IFF1", "IFF2", "IM", "ULA", "ram_page_5", "ram_page_2", "ram_page_0"]
+
+
+def spectrum_state(memory, written, entry):
+    """What snapdump must report for a snapshot of the program: the start address kept in the
+    free word, the program entered with SP two above it, registers as the ROM leaves I and IY,
+    interrupts off, border 7 (the ULA byte); the RAM pages #4000, #8000 and #C000."""
+    word = free_word(written)
+    ram = bytearray(memory)
+    ram[word:word + 2] = word_bytes(entry)
+    state = {r: "0x0000" for r in ["AF", "AF'", "BC", "BC'", "DE", "DE'", "HL", "HL'", "IX"]}
+    state.update({"PC": f"0x{entry:04X}", "SP": f"0x{(word + 2) & 0xFFFF:04X}", "IY": "0x5C3A",
+                  "I": "0x3F", "R": "0x00", "IFF1": "0", "IFF2": "0", "IM": "1", "ULA": "07"})
+    for page, start in (("ram_page_5", 0x4000), ("ram_page_2", 0x8000), ("ram_page_0", 0xC000)):
+        state[page] = hashlib.sha1(ram[start:start + 0x4000]).hexdigest()
+    return state
+
+
+def word_bytes(value):
+    return bytes([value & 0xFF, (value >> 8) & 0xFF])
+
+
+def spectrum_start(snapshot, steps):
+    """Starts the snapshot (sna=FILE or z80=FILE, by its extension) on the Spectrum with OpenSE
+    BASIC's ROM and runs the steps; returns the return line, the bytes peeked and everything the
+    driver said."""
+    zx_spectrum_run, rom, _ = RUNNER
+    run = subprocess.run([zx_spectrum_run, rom, f"{snapshot.suffix[1:]}={snapshot}", *steps],
+                         capture_output=True, text=True)
+    returned = re.search(r"^return (.*)$", run.stdout, re.M)
+    memory = [bytes.fromhex(m.group(1)) for m in re.finditer(r"^peek #\w+:(.*)$", run.stdout, re.M)]
+    return returned.group(1) if returned else None, memory, run.stdout + run.stderr
+
+
+# The Amstrad CPC snapshot's header as its published layout gives it: offset, size, field.
+CPC_HEADER = [(0x00, 8, "identification"), (0x08, 8, "zero"), (0x10, 1, "version"),
+              (0x11, 1, "F"), (0x12, 1, "A"), (0x13, 1, "C"), (0x14, 1, "B"), (0x15, 1, "E"),
+              (0x16, 1, "D"), (0x17, 1, "L"), (0x18, 1, "H"), (0x19, 1, "R"), (0x1A, 1, "I"),
+              (0x1B, 1, "IFF0"), (0x1C, 1, "IFF1"), (0x1D, 2, "IX"), (0x1F, 2, "IY"),
+              (0x21, 2, "SP"), (0x23, 2, "PC"), (0x25, 1, "IM"), (0x26, 1, "F'"), (0x27, 1, "A'"),
+              (0x28, 1, "C'"), (0x29, 1, "B'"), (0x2A, 1, "E'"), (0x2B, 1, "D'"), (0x2C, 1, "L'"),
+              (0x2D, 1, "H'"), (0x2E, 1, "pen"), (0x2F, 17, "palette"), (0x40, 1, "multi"),
+              (0x41, 1, "ram configuration"), (0x42, 1, "crtc selected"), (0x43, 18, "crtc"),
+              (0x55, 1, "upper rom"), (0x56, 4, "ppi"), (0x5A, 1, "psg selected"),
+              (0x5B, 16, "psg"), (0x6B, 2, "memory KiB"), (0x6D, 1, "machine"),
+              (0x6E, 0x92, "rest")]
+
+
+def read_cpc_snapshot(data):
+    """The header's fields (numbers little-endian, longer fields as bytes) and the RAM."""
+    fields = {}
+    for offset, size, name in CPC_HEADER:
+        raw = data[offset:offset + size]
+        fields[name] = int.from_bytes(raw, "little") if size <= 2 else raw
+    return fields, data[0x100:]
+
+
+# The firmware's default inks of pens 0-15 and the border (flashing pens: their first colour),
+# as firmware colour numbers, and the gate array's hardware number of each firmware colour.
+DEFAULT_INKS = [1, 24, 20, 6, 26, 0, 2, 8, 10, 12, 14, 16, 18, 22, 1, 16, 1]
+HARDWARE_COLOUR = [0x14, 0x04, 0x15, 0x1C, 0x18, 0x1D, 0x0C, 0x05, 0x0D, 0x16, 0x06, 0x17, 0x1E,
+                   0x00, 0x1F, 0x0E, 0x07, 0x0F, 0x12, 0x02, 0x13, 0x1A, 0x19, 0x1B, 0x0A, 0x03,
+                   0x0B]
+CRTC_50HZ = [63, 40, 46, 0x8E, 38, 0, 25, 30, 0, 7, 0, 0, 0x30, 0, 0xC0, 0, 0, 0]
+
+
+def check_cpc_header(fields, name, entry, stack):
+    expected = {"identification": b"MV - SNA", "zero": bytes(8), "version": 2, "SP": stack,
+                "PC": entry, "IM": 1, "IFF0": 0, "IFF1": 0, "pen": 0,
+                "palette": bytes(HARDWARE_COLOUR[i] for i in DEFAULT_INKS),
+                "multi": 0x0D,  # mode 1, lower and upper ROM disabled
+                "ram configuration": 0, "crtc selected": 0, "crtc": bytes(CRTC_50HZ),
+                "upper rom": 0, "ppi": bytes([0x00, 0x7E, 0x00, 0x82]), "psg selected": 14,
+                "psg": bytes([0] * 7 + [0x3F] + [0] * 6 + [0xFF, 0]), "memory KiB": 64,
+                "machine": 0, "rest": bytes(0x92)}
+    for register in ["F", "A", "C", "B", "E", "D", "L", "H", "R", "I", "IX", "IY", "F'", "A'",
+                     "C'", "B'", "E'", "D'", "L'", "H'"]:
+        expected[register] = 0
+    for field, value in expected.items():
+        check(fields[field] == value, f"{name}: cpcsna {field} is {fields[field]!r}, not {value!r}")
+
+
+def cpc_run(work, snapshot, *registers):
+    """Runs the program from the CPC snapshot's registers and RAM under libz80ex, until it
+    returns; returns what z80_run printed and the memory it left."""
+    fields, ram = read_cpc_snapshot(snapshot.read_bytes())
+    (work / "cpc.ram").write_bytes(ram)
+    state = {"AF": fields["A"] << 8 | fields["F"], "BC": fields["B"] << 8 | fields["C"],
+             "DE": fields["D"] << 8 | fields["E"], "HL": fields["H"] << 8 | fields["L"],
+             "AF'": fields["A'"] << 8 | fields["F'"], "BC'": fields["B'"] << 8 | fields["C'"],
+             "DE'": fields["D'"] << 8 | fields["E'"], "HL'": fields["H'"] << 8 | fields["L'"],
+             "IX": fields["IX"], "IY": fields["IY"], "SP": fields["SP"], "I": fields["I"],
+             "R": fields["R"], "IM": fields["IM"], "IFF1": fields["IFF0"], "IFF2": fields["IFF1"]}
+    state.update(registers)
+    run = subprocess.run([RUNNER[2], str(work / "cpc.ram"), "0", str(fields["PC"]),
+                          str(work / "memory"), *(f"{r}={v:X}" for r, v in state.items())],
+                         capture_output=True, text=True, check=True)
+    return run.stdout, (work / "memory").read_bytes()
+
+
+def snapshots(work):
+    # The examples as snapshots: what the readers report, and what the programs leave when started
+    # from them. tables runs command 0 with the registers the snapshot holds (A = 0, C = 0): the
+    # segments of digit 0 shown and left in A, HL at the table.
+    examples = [("fill.asm", ["peek=#4000:6144", "peek=#5800:768", "peek=#5B00"],
+                 [bytes(6144), b"\x38" * 768, b"\x00"]),
+                ("multiply.asm", ["peek=#{PRODUCT:04X}:2"], [word(3568)]),
+                ("tables.asm", [], [])]
+    for source, peeks, stored in examples:
+        stem = source[:-4]
+        assemble(work, EXAMPLES / source, "--emit", "sna", "--emit", "z80", "--emit", "cpcsna")
+        labels = {m.group(1): int(m.group(2), 16) for m in
+                  re.finditer(r"^(\w+) *:#([0-9A-F]{4})", (work / f"{stem}.lst").read_text(), re.M)}
+        memory, written = image_of(work, stem, 0)
+        entry = min(written)
+        expected = spectrum_state(memory, written, entry)
+        check((work / f"{stem}.sna").stat().st_size == 49179, f"{stem}.sna: 49179 bytes")
+        for snapshot in (work / f"{stem}.sna", work / f"{stem}.z80"):
+            reported = snapdump(snapshot)
+            for field in SPECTRUM_STATE:
+                check(reported.get(field) == expected[field],
+                      f"{snapshot.name}: snapdump {field} {reported.get(field)}, "
+                      f"not {expected[field]}")
+            steps = ["return=50", *(p.format(**labels) for p in peeks)]
+            returned, peeked, said = spectrum_start(snapshot, steps)
+            check(returned is not None and peeked == stored,
+                  f"{snapshot.name} started: returned {returned}, stored {peeked}:\n{said}")
+            if stem == "tables":
+                check(returned and returned.startswith("AF=3F") and
+                      f"HL={labels['SEGMENTS']:04X}" in returned, f"{snapshot.name}: {returned}")
+        # snapconv's .z80 of the .sna holds the machine the .z80 holds.
+        subprocess.run(["snapconv", str(work / f"{stem}.sna"), str(work / "converted.z80")],
+                       capture_output=True, check=True)
+        converted, own = snapdump(work / "converted.z80"), snapdump(work / f"{stem}.z80")
+        check(all(converted[f] == own[f] for f in SPECTRUM_STATE),
+              f"{stem}: snapconv's .z80 of the .sna differs from the .z80")
+        # The CPC snapshot: its header by the published layout, the RAM the image (the free word
+        # left as filled), and the program run from it.
+        fields, ram = read_cpc_snapshot((work / f"{stem}-cpc.sna").read_bytes())
+        check_cpc_header(fields, stem, entry, (free_word(written) + 2) & 0xFFFF)
+        check(ram == memory, f"{stem}-cpc.sna: RAM differs from srec_cat's image")
+        said, left = cpc_run(work, work / f"{stem}-cpc.sna")
+        if stem == "fill":
+            check(left[0x4000:0x5800] == bytes(6144) and left[0x5800:0x5B00] == b"\x38" * 768,
+                  f"fill run from the CPC snapshot: {said}")
+        elif stem == "multiply":
+            product = labels["PRODUCT"]
+            check(left[product:product + 2] == word(3568),
+                  f"multiply from the CPC snapshot: {said}")
+        else:
+            check([line for line in said.splitlines() if line.startswith("OUT")] == ["OUT 10 3F"],
+                  f"tables from the CPC snapshot: {said}")
+
+    # A program at the top of memory with a gap filled and an entry label: the start address
+    # goes into the highest free word below the program (an odd address here), the gap holds
+    # --fill; snapconv turns the .sna into a .z80 and back, and the .z80 into the same .sna.
+    # (libspectrum writes a .sna only for an SP from #4002 up, room for PC below it in the RAM:
+    # not for the examples' #0000, where the start address went into #FFFE.)
+    write_source(work / "top.asm", "              ORG  #FFE0", "RESULT        DEFB 0",
+                 "START         LD   A,(#FFFF)", "              LD   (RESULT),A",
+                 "              RET", "              ORG  #FFFF", "              DEFB #5A")
+    assemble(work, work / "top.asm", "--emit", "sna", "--emit", "z80", "--emit", "cpcsna",
+             "--entry", "START", "--fill", "#E7")
+    memory, written = image_of(work, "top", 0xE7)
+    check(free_word(written) == 0xFFFD, "top: the free word")
+    expected = spectrum_state(memory, written, 0xFFE1)
+    for snapshot in ("top.sna", "top.z80"):
+        reported = snapdump(work / snapshot)
+        check(all(reported.get(f) == expected[f] for f in SPECTRUM_STATE),
+              f"{snapshot}: snapdump {reported}, expected {expected}")
+        returned, peeked, said = spectrum_start(work / snapshot, ["return=50", "peek=#FFE0"])
+        check(returned is not None and peeked == [b"\x5A"], f"{snapshot} started: {said}")
+    for source, target in (("top.sna", "back.z80"), ("back.z80", "back.sna"),
+                           ("top.z80", "z80.sna")):
+        subprocess.run(["snapconv", str(work / source), str(work / target)], capture_output=True,
+                       check=True)
+    check((work / "back.sna").read_bytes() == (work / "top.sna").read_bytes(),
+          "snapconv: .sna to .z80 and back changes the snapshot")
+    check((work / "z80.sna").read_bytes() == (work / "top.sna").read_bytes(),
+          "snapconv: the .z80 as a .sna differs from the .sna")
+    fields, ram = read_cpc_snapshot((work / "top-cpc.sna").read_bytes())
+    check_cpc_header(fields, "top", 0xFFE1, 0xFFFF)
+    check(ram == memory, "top-cpc.sna: RAM differs from srec_cat's image")
+    said, left = cpc_run(work, work / "top-cpc.sna")
+    check(left[0xFFE0] == 0x5A, f"top run from the CPC snapshot: {said}")
+
+    # What a snapshot cannot hold: exit 2, the reason, nothing of that format, the object file and
+    # listing as usual. Without a free word: every byte of the RAM written by 4-byte instructions.
+    write_source(work / "low.asm", "              ORG  #3FFF", "              RET")
+    write_source(work / "full.asm", "              ORG  #4000",
+                 *["              LD   IX,0"] * 0x3000)
+    write_source(work / "fullcpc.asm", *["              LD   IX,0"] * 0x4000)
+    no_word = "a snapshot needs two consecutive bytes the program leaves free for its stack"
+    refusals = [
+        ("low.asm", "sna", "low.sna",
+         "sna: a snapshot holds the RAM from #4000; the program places bytes at #3FFF"),
+        ("low.asm", "z80", "low.z80",
+         "z80: a snapshot holds the RAM from #4000; the program places bytes at #3FFF"),
+        ("full.asm", "sna", "full.sna", f"sna: {no_word}, and from #4000 to #FFFF"),
+        ("full.asm", "z80", "full.z80", f"z80: {no_word}, and from #4000 to #FFFF"),
+        ("fullcpc.asm", "cpcsna", "fullcpc-cpc.sna", f"cpcsna: {no_word}, and from #0000 to #FFFF"),
+        ("low.asm", "cpcsna", "low-cpc.sna", None),  # RAM on the CPC: the control case
+    ]
+    for source, form, output, reason in refusals:
+        for leftover in work.glob(f"{source[:-4]}*.*"):
+            if leftover.suffix != ".asm":
+                leftover.unlink()
+        run = brismore("--emit", form, source, cwd=work)
+        stem = source[:-4]
+        check((work / f"{stem}.obj").exists() and (work / f"{stem}.lst").exists(),
+              f"{form} of {source}: object file and listing written")
+        if reason is None:
+            check(run.returncode == 0 and (work / output).exists(), f"{form} of {source} written")
+        else:
+            check(run.returncode == 2 and f"brismore: {reason}" in run.stderr,
+                  f"{form} of {source}: exit {run.returncode}, stderr {run.stderr!r}")
+            check(not (work / output).exists(), f"{form} of {source}: no {output}")
+
+    # The file names: the CPC snapshot beside the Spectrum's; one file asked for twice is a usage
+    # error; a failed run removes older snapshots of the program's names.
+    empty(work)
+    shutil.copy(FIXTURES / "blocks.asm", work / "blocks.asm")
+    run = brismore("--emit", "cpcsna=blocks.sna", "--emit", "sna", "blocks.asm", cwd=work)
+    check(run.returncode == 2 and "another output writes" in run.stderr and
+          sorted(p.name for p in work.glob("*")) == ["blocks.asm"],
+          f"cpcsna=blocks.sna: {run.stderr!r}")
+    (work / "blocks.asm").write_bytes((FIXTURES / "blocks.asm").read_bytes() +
+                                      b"              LD   A,UNDEFINED\r\n")
+    for stale in ("blocks.sna", "blocks.z80", "blocks-cpc.sna"):
+        (work / stale).write_bytes(b"stale")
+    run = brismore("--emit", "sna", "--emit", "z80", "--emit", "cpcsna", "blocks.asm", cwd=work)
+    left = sorted(p.name for p in work.glob("*"))
+    check(run.returncode == 1 and left == ["blocks.asm", "blocks.lst"],
+          f"a failed run leaves {left}")
+
+
 GROUPS = {"images": images, "tape": tape, "cpc": cpc, "msx": msx, "examples": examples,
-          "spectrum": spectrum}
+          "spectrum": spectrum, "snapshots": snapshots}
 
 if __name__ == "__main__":
     group, BRISMORE = sys.argv[1], os.path.abspath(sys.argv[2])

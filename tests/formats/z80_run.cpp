@@ -1,7 +1,9 @@
-// Runs a binary image on libz80ex: loads IMAGE at LOAD into a memory of #AA bytes, calls ENTRY
-// with the stack at #FFF0 and a return address of 0, and stops when the program returns there or
-// halts. Sets registers given as NAME=HEX (A, BC, DE, HL) first. Prints the registers and each
-// OUT as "OUT PP VV", and writes the 64 KiB memory to MEMORY_OUT.
+// Runs a binary image on libz80ex: loads IMAGE at LOAD into a memory of #AA bytes, sets the
+// registers given as NAME=HEX, and runs from ENTRY until the program returns (to the address on
+// top of the stack when it starts, the stack two above where it was then) or halts. Without SP
+// among the registers, the stack is at #FFF0 with a return address of 0. Prints the registers and
+// each OUT as "OUT PP VV", and writes the 64 KiB memory to MEMORY_OUT.
+// Registers: A, AF, BC, DE, HL, IX, IY, SP, AF', BC', DE', HL', I, R, IM, IFF1, IFF2.
 // Usage: z80_run IMAGE LOAD ENTRY MEMORY_OUT [NAME=HEX]...
 #include <z80ex/z80ex.h>
 
@@ -53,10 +55,14 @@ bool set_register(Z80EX_CONTEXT* cpu, std::string_view setting) {
   static const struct {
     std::string_view name;
     Z80_REG_T reg;
-  } pairs[] = {{"BC", regBC}, {"DE", regDE}, {"HL", regHL}, {"IX", regIX}, {"IY", regIY}};
-  for (const auto& pair : pairs)
-    if (pair.name == name) {
-      z80ex_set_reg(cpu, pair.reg, static_cast<Z80EX_WORD>(value));
+  } registers[] = {{"AF", regAF},   {"BC", regBC},   {"DE", regDE},     {"HL", regHL},
+                   {"IX", regIX},   {"IY", regIY},   {"SP", regSP},     {"AF'", regAF_},
+                   {"BC'", regBC_}, {"DE'", regDE_}, {"HL'", regHL_},   {"I", regI},
+                   {"R", regR},     {"IM", regIM},   {"IFF1", regIFF1}, {"IFF2", regIFF2}};
+  for (const auto& r : registers)
+    if (r.name == name) {
+      z80ex_set_reg(cpu, r.reg, static_cast<Z80EX_WORD>(value));
+      if (r.reg == regR) z80ex_set_reg(cpu, regR7, static_cast<Z80EX_WORD>(value & 0x80));
       return true;
     }
   return false;
@@ -78,14 +84,23 @@ int main(int argc, char** argv) {
   if (loaded == 0) return std::fprintf(stderr, "%s is empty\n", argv[1]), 2;
   Z80EX_CONTEXT* cpu = z80ex_create(read_memory, nullptr, write_memory, nullptr, read_port, nullptr,
                                     write_port, nullptr, read_interrupt_vector, nullptr);
-  memory[0xFFF0] = memory[0xFFF1] = 0;  // the return address: 0
-  z80ex_set_reg(cpu, regSP, 0xFFF0);
   z80ex_set_reg(cpu, regPC, static_cast<Z80EX_WORD>(number(argv[3], 0)));
-  for (int i = 5; i < argc; ++i)
+  bool stack_given = false;
+  for (int i = 5; i < argc; ++i) {
     if (!set_register(cpu, argv[i]))
       return std::fprintf(stderr, "bad register setting %s\n", argv[i]), 2;
+    stack_given |= std::string_view(argv[i]).starts_with("SP=");
+  }
+  if (!stack_given) {
+    memory[0xFFF0] = memory[0xFFF1] = 0;  // the return address: 0
+    z80ex_set_reg(cpu, regSP, 0xFFF0);
+  }
+  const Z80EX_WORD sp = z80ex_get_reg(cpu, regSP);
+  const auto back = static_cast<Z80EX_WORD>(memory[sp] | memory[(sp + 1) & 0xFFFF] << 8);
+  const auto above = static_cast<Z80EX_WORD>(sp + 2);
   long steps = 0;
-  while (z80ex_get_reg(cpu, regPC) != 0 && !z80ex_doing_halt(cpu)) {
+  while (!(z80ex_get_reg(cpu, regPC) == back && z80ex_get_reg(cpu, regSP) == above) &&
+         !z80ex_doing_halt(cpu)) {
     if (++steps > 10000000) return std::fprintf(stderr, "the program did not return\n"), 1;
     z80ex_step(cpu);
   }

@@ -35,6 +35,8 @@ class spectrum_48k {
   keyboard_matrix& keyboard() { return keyboard_; }
 
   void trap(std::uint16_t address, std::function<void()> handler);
+  bool trapped(std::uint16_t address) const { return traps_.contains(address); }
+  void remove_trap(std::uint16_t address) { traps_.erase(address); }
   // Runs until `frames` more frames have passed or a trap calls stop(); false when stopped.
   bool run_frames(long frames);
   void stop() { stopped_ = true; }

@@ -8,6 +8,11 @@
 //   press=KEY[+KEY]...   press keys together: ENTER, SPACE, CAPS, SYMBOL, a letter or a digit
 //   report=N             run until BASIC reports, for at most N frames; prints "report CODE: TEXT"
 //   peek=ADDRESS[:COUNT] print COUNT (default 1) bytes from ADDRESS: "peek ADDRESS: HH HH ..."
+//   sna=FILE             start the 48K .sna snapshot FILE: its registers and RAM, then RETN
+//   z80=FILE             start the version-1 .z80 snapshot FILE
+//   return=N             run until the running program returns: to the address on top of the
+//                        stack when the step begins, the stack back above it; for at most N frames.
+//                        Prints "return AF=HHHH BC=HHHH DE=HHHH HL=HHHH IX=HHHH IY=HHHH SP=HHHH"
 // ADDRESS is decimal, #HHHH or 0xHHHH. Each block the deck plays is reported as "tape: ...".
 //
 // Exit status: 0 when every step ran, 1 when one could not (the tape ran out, no report came),
@@ -20,8 +25,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Basic_reports.h"
+#include "Snapshot_files.h"
 #include "Spectrum_48k.h"
 #include "Tape_deck.h"
 
@@ -52,6 +59,12 @@ unsigned long number(std::string_view text, unsigned long largest) {
   return value;
 }
 
+std::string hex(std::uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%04X", value);
+  return text;
+}
+
 std::vector<std::uint8_t> file_bytes(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   if (!in) throw usage_error(name + ": cannot be read");
@@ -80,6 +93,12 @@ class session {
       report(static_cast<long>(number(value, 1'000'000)));
     else if (name == "peek")
       peek(value);
+    else if (name == "sna")
+      start_sna(machine_, file_bytes(std::string(value)));
+    else if (name == "z80")
+      start_z80(machine_, file_bytes(std::string(value)));
+    else if (name == "return")
+      run_to_return(static_cast<long>(number(value, 1'000'000)));
     else
       throw usage_error("no such step: " + std::string(name));
   }
@@ -112,9 +131,8 @@ class session {
     } else if (deck_.ran_out()) {
       throw step_failure("the tape ran out");
     } else {
-      char pc[8];
-      std::snprintf(pc, sizeof pc, "#%04X", machine_.reg(regPC));
-      throw step_failure("no report within " + std::to_string(frames) + " frames; PC " + pc);
+      throw step_failure("no report within " + std::to_string(frames) + " frames; PC " +
+                         hex(machine_.reg(regPC)));
     }
   }
 
@@ -123,14 +141,38 @@ class session {
     const auto address = static_cast<std::uint16_t>(number(where.substr(0, colon), 0xFFFF));
     const unsigned long count =
         colon == std::string_view::npos ? 1 : number(where.substr(colon + 1), 0x10000);
+    std::cout << "peek " << hex(address) << ':';
     char text[8];
-    std::snprintf(text, sizeof text, "#%04X", address);
-    std::cout << "peek " << text << ':';
     for (unsigned long i = 0; i < count; ++i) {
       std::snprintf(text, sizeof text, " %02X",
                     machine_.peek(static_cast<std::uint16_t>(address + i)));
       std::cout << text;
     }
+    std::cout << '\n';
+  }
+
+  // A trap on the return address stops the machine once the stack is back above it: a return
+  // from a routine the program called on the way does not count.
+  void run_to_return(long frames) {
+    const std::uint16_t sp = machine_.reg(regSP);
+    const std::uint16_t back = machine_.peek_word(sp);
+    if (machine_.trapped(back))
+      throw usage_error("the return address " + hex(back) + " is trapped");
+    const auto above = static_cast<std::uint16_t>(sp + 2);
+    machine_.trap(back, [this, above] {
+      if (machine_.reg(regSP) == above) machine_.stop();
+    });
+    const bool returned = !machine_.run_frames(frames);
+    machine_.remove_trap(back);
+    if (!returned)
+      throw step_failure("no return within " + std::to_string(frames) + " frames; PC " +
+                         hex(machine_.reg(regPC)));
+    std::cout << "return";
+    static constexpr std::pair<const char*, Z80_REG_T> shown[] = {
+        {"AF", regAF}, {"BC", regBC}, {"DE", regDE}, {"HL", regHL},
+        {"IX", regIX}, {"IY", regIY}, {"SP", regSP}};
+    for (const auto& [name, r] : shown)
+      std::cout << ' ' << name << '=' << hex(machine_.reg(r)).substr(1);
     std::cout << '\n';
   }
 
