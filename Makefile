@@ -4,6 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # The sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) that `make test` runs too.
 ASAN_BUILD ?= build-asan
+# The core and the instruction table compiled for a browser with Emscripten (no file system, no
+# dlopen, one thread): `make test` checks that they still build there.
+WEB_CHECK_BUILD ?= build-web-check
 # The libFuzzer build; `make fuzz` runs both fuzzers side by side for FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -14,7 +17,7 @@ INSTALL_BUILD ?= build-install
 INSTALL_OPTIONS ?=
 
 .PHONY: all deps configure build check test format-check demo gui bench fuzz clean test-asan \
-  fuzz-build install
+  web-check fuzz-build install
 
 all: build
 
@@ -35,6 +38,7 @@ check: build
 # (-o deps: the quick loop installed the packages already).
 test: check format-check
 	$(MAKE) --no-print-directory -o deps test-asan
+	$(MAKE) --no-print-directory -o deps web-check
 	$(MAKE) --no-print-directory -o deps fuzz FUZZ_SECONDS=60
 
 format-check: deps
@@ -65,6 +69,11 @@ test-asan: deps
 	  -DBRISMORE_LINKED_TABLE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E make_install
+
+web-check: deps
+	emcmake cmake -S . -B $(WEB_CHECK_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRISMORE_BUILD_TESTS=OFF \
+	  -DBRISMORE_BUILD_GUI=OFF
+	cmake --build $(WEB_CHECK_BUILD) -j $(JOBS) --target brismore_core brismore_table
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -60,6 +60,6 @@ class output_file {
 
   std::unique_ptr<output_target> target_;
   // Left uninitialised: only the part that is written is ever touched.
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+  std::unique_ptr<char[]> buffer_{new char[capacity]};
   std::size_t used_ = 0;
 };
