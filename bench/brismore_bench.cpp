@@ -208,7 +208,7 @@ void bm_encode_line(benchmark::State& state, std::string_view text) {
   for (const auto& [name, value] : prelude_labels) labels.define_label(name, value);
   line_parser parser(directory());
   const parsed_line& parsed = parser.parse(text);
-  line_records records;
+  line_records records(directory());
   const std::uint32_t record = records.append(parsed.header, parsed.items);
   if (!parsed.label.empty())
     records.set_label(record,

@@ -44,6 +44,18 @@ const directory_type* instruction_directory::entry(std::string_view mnemonic) co
   return found == nullptr ? nullptr : &groups[found->group][found->index];
 }
 
+// An object's number is the position of the store's element that holds it.
+std::uint16_t instruction_directory::number_of(const instruction_class_base& instruction) const {
+  const auto offset =
+      reinterpret_cast<const char*>(&instruction) - reinterpret_cast<const char*>(objects_.data());
+  return static_cast<std::uint16_t>(static_cast<std::size_t>(offset) / sizeof(instruction_object));
+}
+
+const instruction_class_base& instruction_directory::numbered(std::uint16_t number) const {
+  return std::visit([](const auto& object) -> const instruction_class_base& { return object; },
+                    objects_[number]);
+}
+
 std::uint16_t first_two_bytes(const instruction_class_base& instruction) {
   return static_cast<std::uint16_t>(instruction.first_byte * 256 + instruction.fixed_second_byte());
 }

@@ -93,6 +93,11 @@ class instruction_directory {
   // The entry of a mnemonic, or null.
   const directory_type* entry(std::string_view mnemonic) const;
 
+  // A number for each instruction object of the directory, and the object of a number: two bytes
+  // are what a line's record keeps of the instruction it selected.
+  std::uint16_t number_of(const instruction_class_base& instruction) const;
+  const instruction_class_base& numbered(std::uint16_t number) const;
+
   std::array<directory_group, group_count> groups;
 
  private:

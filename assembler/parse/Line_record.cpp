@@ -64,14 +64,15 @@ expression_term unpacked(std::uint32_t bits) {
 }  // namespace
 
 void line_records::reserve_for_source(std::size_t source_bytes) {
-  // A record takes a third of its line's bytes or less (typical: 0.27); unused room is never
-  // touched, so it costs no memory.
+  // A record takes a third of its line's bytes or less (typical and huge: 0.31); unused room is
+  // never touched, so it costs no memory, while growing would copy the records into memory twice
+  // their size.
   bytes_.reserve(source_bytes / 3 + 64);
 }
 
 std::uint32_t line_records::append(const record_header& header, const record_writer& items) {
   const auto start = static_cast<std::uint32_t>(bytes_.size());
-  std::uint8_t head[2 + sizeof header.instruction];
+  std::uint8_t head[4];
   std::size_t size = 1;
   head[0] = static_cast<std::uint8_t>(header.kind);
   if (header.equ_line) head[0] |= equ_flag;
@@ -81,8 +82,9 @@ std::uint32_t line_records::append(const record_header& header, const record_wri
   }
   if (header.instruction != nullptr) {
     head[0] |= instruction_flag;
-    std::memcpy(head + size, &header.instruction, sizeof header.instruction);
-    size += sizeof header.instruction;
+    const std::uint16_t number = directory_.number_of(*header.instruction);
+    head[size++] = static_cast<std::uint8_t>(number & 0xFF);
+    head[size++] = static_cast<std::uint8_t>(number >> 8);
   }
   const std::span<const std::uint8_t> written = items.written();
   if (!written.empty()) head[0] |= items_flag;
@@ -141,7 +143,7 @@ void record_writer::put_term(const expression_term& term) {
 }
 
 line_records::reader::reader(const line_records& records, std::uint32_t position)
-    : bytes_(records.bytes_.data()), position_(position) {
+    : bytes_(records.bytes_.data()), directory_(records.directory_), position_(position) {
   const std::uint8_t flags = bytes_[position_++];
   header_.kind = static_cast<line_kind>(flags & 3);
   header_.equ_line = (flags & equ_flag) != 0;
@@ -151,8 +153,9 @@ line_records::reader::reader(const line_records& records, std::uint32_t position
     header_.label_length = static_cast<std::uint8_t>(label >> 3);
   }
   if ((flags & instruction_flag) != 0) {
-    std::memcpy(&header_.instruction, bytes_ + position_, sizeof header_.instruction);
-    position_ += sizeof header_.instruction;
+    const auto number = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
+    header_.instruction = &directory_.numbered(number);
+    position_ += 2;
   }
   items_left_ = (flags & items_flag) != 0;
 }

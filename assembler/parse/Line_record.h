@@ -15,6 +15,7 @@
 
 #include "base/Error_catalogue.h"
 #include "instructions/Instruction.h"
+#include "instructions/Instruction_table.h"
 #include "parse/Expression_syntax.h"
 
 // What a line counts for in the summary.
@@ -91,9 +92,12 @@ class record_writer {
 };
 
 // Every record of a run, one after the other in one store of bytes; lines without an item take
-// one byte.
+// one byte. The instruction a line selected is kept by its number in the directory.
 class line_records {
  public:
+  explicit line_records(const instruction_table::instruction_directory& directory)
+      : directory_(directory) {}
+
   // Room for the records of a source of `source_bytes` bytes.
   void reserve_for_source(std::size_t source_bytes);
   std::size_t size_in_bytes() const { return bytes_.size(); }
@@ -115,11 +119,13 @@ class line_records {
 
    private:
     const std::uint8_t* bytes_;
+    const instruction_table::instruction_directory& directory_;
     std::uint32_t position_;
     bool items_left_;
     record_header header_;
   };
 
  private:
+  const instruction_table::instruction_directory& directory_;
   std::vector<std::uint8_t> bytes_;
 };

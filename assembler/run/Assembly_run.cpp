@@ -29,6 +29,7 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
     : summary_(summary),
       sources_(sources),
       store_(store),
+      records_(directory),
       parser_(directory),
       resolver_(labels_, lines_),
       encoder_(labels_),
