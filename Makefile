@@ -78,7 +78,7 @@ web-check: deps
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRISMORE_FUZZ=ON -DBRISMORE_BUILD_TESTS=OFF -DBRISMORE_BUILD_GUI=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_source_file fuzz_line_assembler
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_source_file fuzz_line_results
 
 fuzz: fuzz-build
 	fuzz/run $(FUZZ_SECONDS) $(FUZZ_BUILD)

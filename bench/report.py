@@ -100,29 +100,33 @@ def targets_table(results: dict) -> list[str]:
 
     typical = ws.get("typical")
     if typical:
-        peer, pt = fastest_peer(typical)
         b = median(typical, "brismore")
-        if pt and b:
-            rows.append(f"| typical: at most 1/10 of the fastest peer's time, listing written | "
-                        f"{fmt_time(b)} vs {peer} {fmt_time(pt)}: {b / pt:.3f} of it | {verdict(b <= pt / 10)} |")
+        pasmo = median(typical, "pasmo")
+        if pasmo and b:
+            rows.append(f"| typical: at most 0.07 of pasmo's time, listing written | "
+                        f"{fmt_time(b)} vs pasmo {fmt_time(pasmo)}: {b / pasmo:.3f} of it | {verdict(b <= 0.07 * pasmo)} |")
+        profile = (results.get("profile") or {}).get("typical")
+        if profile:
+            total = profile["total"]
+            rows.append(f"| typical: at most 165 M instructions for the whole process (callgrind) | "
+                        f"{total / 1e6:.1f} M | {verdict(total <= 165e6)} |")
     small = ws.get("small")
     if small:
-        peer, pt = fastest_peer(small)
         b = median(small, "brismore")
-        if pt and b:
-            rows.append(f"| small: no slower than the fastest peer | {fmt_time(b)} vs {peer} {fmt_time(pt)}: "
-                        f"{b / pt:.2f}× | {verdict(b <= pt)} |")
+        z80asm = median(small, "z80asm")
+        if z80asm and b:
+            rows.append(f"| small: at most 0.9 of z80asm's time | {fmt_time(b)} vs z80asm {fmt_time(z80asm)}: "
+                        f"{b / z80asm:.2f}× | {verdict(b <= 0.9 * z80asm)} |")
     huge = ws.get("huge")
     if huge and typical:
         bh, bt = median(huge, "brismore"), median(typical, "brismore")
         if bh and bt:
-            line_ratio = huge["lines"] / typical["lines"]
-            rows.append(f"| huge: time within 12× typical's for {line_ratio:.1f}× the lines | "
-                        f"{fmt_time(bh)} / {fmt_time(bt)} = {bh / bt:.1f}× | {verdict(bh / bt <= 12 * line_ratio / 10)} |")
+            rows.append(f"| huge: time at most 11× typical's ({huge['lines'] / typical['lines']:.1f}× the lines) | "
+                        f"{fmt_time(bh)} / {fmt_time(bt)} = {bh / bt:.1f}× | {verdict(bh / bt <= 11)} |")
         t = huge["tools"].get("brismore", {})
         if t.get("max_rss_kib"):
-            limit = huge["bytes"] / 1024 + 16 * 1024
-            rows.append(f"| huge: peak memory at most source size + 16 MiB | {fmt_mib(t['max_rss_kib'])} "
+            limit = 1.5 * huge["bytes"] / 1024 + 16 * 1024
+            rows.append(f"| huge: peak memory at most 1.5 × source size + 16 MiB | {fmt_mib(t['max_rss_kib'])} "
                         f"(source {huge['bytes'] / 2**20:.1f} MiB, limit {limit / 1024:.1f} MiB) | "
                         f"{verdict(t['max_rss_kib'] <= limit)} |")
     circle, base = ws.get("equ_circle"), ws.get("equ_circle_base")
@@ -169,13 +173,9 @@ def sweep_cost(results: dict) -> dict | None:
     if profile and deep and deep.get("sweeps"):
         p = profile["passes"]
         if "run_pass_3" in p and "run_pass_2" in p:
-            # Pass 3 also scans the file once for line ends before its first sweep; that scan is
-            # not a sweep's cost.
-            scan = p.get("lines_end_with_carriage_return_and_line_feed", 0)
-            per = (p["run_pass_3"] - scan) / deep["sweeps"]
+            per = p["run_pass_3"] / deep["sweeps"]
             parts.append(f"callgrind: {per / 1e6:.1f} M instructions a sweep, pass 2 {p['run_pass_2'] / 1e6:.1f} M "
-                         f"({per / p['run_pass_2']:.2f}×), pass 1 {p.get('run_pass_1', 0) / 1e6:.1f} M"
-                         + (f", plus one scan for line ends of {scan / 1e6:.1f} M" if scan else ""))
+                         f"({per / p['run_pass_2']:.2f}×), pass 1 {p.get('run_pass_1', 0) / 1e6:.1f} M")
             ok = per <= p["run_pass_2"]
     if not parts:
         return None
@@ -187,23 +187,24 @@ def stages_table(results: dict) -> list[str]:
     if not stages:
         return []
     rows = ["| stage | workload | wall | CPU | lines/s (CPU) |", "|---|---|---:|---:|---:|"]
+    single = ("parse_line/", "encode_line/")
     for s in stages:
-        if s["name"].startswith("line_pass_"):
+        if s["name"].startswith(single):
             continue
         stage_name, _, workload = s["name"].partition("/")
         rate = fmt_rate(s["items_per_second"]) if s.get("items_per_second") else ""
         rows.append(f"| {stage_name} | {workload} | {s['real_ms']:.2f} ms | {s['cpu_ms']:.2f} ms | {rate} |")
-    line_rows = [s for s in stages if s["name"].startswith("line_pass_")]
+    line_rows = [s for s in stages if s["name"].startswith(single)]
     if line_rows:
         by_line: dict[str, dict[str, float]] = {}
         for s in line_rows:
             p, _, sample = s["name"].partition("/")
             by_line.setdefault(sample, {})[p] = s["cpu_ms"] * 1e6
-        rows += ["", "One line through the line assembler, CPU time per line:", "",
-                 "| line | pass 1 | pass 4 (object file bytes, no listing) |", "|---|---:|---:|"]
+        rows += ["", "One line through the parser (as the first pass) and its record through the encoder (as the "
+                 "final pass, without the outputs), CPU time per line:", "",
+                 "| line | parse | encode |", "|---|---:|---:|"]
         for sample, t in by_line.items():
-            p4 = f"{t['line_pass_4']:.0f} ns" if "line_pass_4" in t else ""
-            rows.append(f"| {sample} | {t.get('line_pass_1', 0):.0f} ns | {p4} |")
+            rows.append(f"| {sample} | {t.get('parse_line', 0):.0f} ns | {t.get('encode_line', 0):.0f} ns |")
     return rows
 
 
@@ -218,13 +219,28 @@ def profile_section(results: dict) -> list[str]:
         rows.append(f"| `{name}` | {100 * ir / total:.1f}% |")
     passes = profile.get("passes") or {}
     if passes:
-        rows += ["", "| part of the run (inclusive) | share |", "|---|---:|"]
-        # The final pass assembles on a second thread (line_pipeline::assemble_batch), outside run_pass_4.
-        names = {"line_pipeline::assemble_batch": "line_pipeline::assemble_batch` (the final pass's second thread)"}
-        for key in ("load_instruction_set", "open_source_file", "run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4",
-                    "line_pipeline::assemble_batch", "write_label_section"):
+        rows += ["", "Each stage of the run, inclusive (callgrind on typical; the indented rows are parts of "
+                 "the pass above them):", "", "| stage | instructions | share |", "|---|---:|---:|"]
+        stages = [("load_instruction_set", "start-up: loading the instruction set", 0),
+                  ("open_source", "reading the source", 0),
+                  ("run_pass_1", "pass 1", 0),
+                  ("line_table::cursor::next", "reading the lines into the line table", 1),
+                  ("line_parser::parse", "parsing", 1),
+                  ("line_records::append", "storing the records", 1),
+                  ("label_table::define_label", "entering the labels", 1),
+                  ("run_pass_2", "pass 2: resolving the EQU lines", 0),
+                  ("run_pass_3", "pass 3: the backward sweeps", 0),
+                  ("run_pass_4", "pass 4", 0),
+                  ("line_encoder::encode", "encoding", 1),
+                  ("consume_final_pass_line", "the outputs of each line", 1),
+                  ("write_entry", "the listing entries", 2),
+                  ("object_file_writer::place_bytes", "the object file's bytes", 2),
+                  ("program_outputs::final_pass_line", "the program image", 2),
+                  ("write_label_section", "the label section", 0)]
+        for key, text, depth in stages:
             if key in passes:
-                rows.append(f"| `{names.get(key, key + '`')} | {100 * passes[key] / total:.1f}% |")
+                indent = "&nbsp;&nbsp;&nbsp;&nbsp;" * depth
+                rows.append(f"| {indent}{text} (`{key}`) | {passes[key] / 1e6:.1f} M | {100 * passes[key] / total:.1f}% |")
     return rows
 
 

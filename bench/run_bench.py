@@ -227,7 +227,7 @@ def run_stage_benchmarks(gbench: str, work: str, quick: bool) -> list[dict]:
         return []
     out = os.path.join(work, "stages.json")
     argv = [gbench, f"--workloads={work}", "--benchmark_out=" + out, "--benchmark_out_format=json",
-            "--benchmark_filter=^(load_directory|(reader|pass_1|pass_2|sweep|run)/(small|typical|equ_chains)|line_pass_)",
+            "--benchmark_filter=^(load_directory|(reader|pass_1|pass_2|sweep|run)/(small|typical|equ_chains)|parse_line/|encode_line/)",
             f"--benchmark_min_time={0.05 if quick else 0.3}", "--benchmark_repetitions=1"]
     log("stages: " + " ".join(argv[1:]))
     subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
@@ -237,6 +237,14 @@ def run_stage_benchmarks(gbench: str, work: str, quick: bool) -> list[dict]:
                  cpu_ms=b["cpu_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]],
                  lines=b.get("lines"), items_per_second=b.get("items_per_second"))
             for b in data["benchmarks"]]
+
+
+# The functions whose inclusive cost is a stage of the run (or a part of one).
+STAGE_FUNCTIONS = ("load_instruction_set", "open_source", "run_pass_1", "line_table::cursor::next",
+                   "line_parser::parse", "line_records::append", "label_table::define_label",
+                   "run_pass_2", "run_pass_3", "run_pass_4", "line_encoder::encode",
+                   "consume_final_pass_line", "write_entry", "object_file_writer::place_bytes",
+                   "program_outputs::final_pass_line", "write_label_section")
 
 
 def callgrind(brismore: str, source: str, work: str, tag: str) -> dict | None:
@@ -268,9 +276,7 @@ def callgrind(brismore: str, source: str, work: str, tag: str) -> dict | None:
     inclusive_rows = annotate(True)
     passes = {}
     for ir, name in inclusive_rows:
-        for p in ("run_pass_1", "run_pass_2", "run_pass_3", "run_pass_4", "line_pipeline::assemble_batch",
-                  "open_source_file", "load_instruction_set", "write_label_section",
-                  "lines_end_with_carriage_return_and_line_feed"):
+        for p in STAGE_FUNCTIONS:
             if name.endswith("::" + p) or name == p:
                 passes.setdefault(p, ir)
     return dict(total=total, self=self_rows[:25], passes=passes, file=data)

@@ -1,4 +1,4 @@
-// The line assembler through the run's own pass protocol: the input is cut into lines at each
+// Lines through the run's own pass protocol: the input is cut into lines at each
 // carriage return or CR LF pair (so source files serve as inputs as they are), saved with CR LF
 // line ends and assembled by an assembly_run, with a checking output at the run's seam. Besides
 // what the sanitizers catch: a line's address is where the previous line left the location
