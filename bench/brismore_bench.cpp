@@ -215,7 +215,8 @@ void bm_encode_line(benchmark::State& state, std::string_view text) {
                       labels.define_label(parsed.label, 0x8010) == labels_handler::label_added
                           ? first_pass_label::added
                           : first_pass_label::already_defined);
-  line_encoder encoder(labels);
+  const line_table lines;  // the lines' files, of which INCB's bytes come: none here
+  line_encoder encoder(labels, lines);
   bool errors = false;
   for (auto _ : state) {
     std::uint16_t location_counter = 0x8010;

@@ -192,6 +192,13 @@ command_line read_command_line(int argc, char** argv) {
       line.output = argv[i];
     } else if (arg.rfind("--output-dir=", 0) == 0) {
       line.output = arg.substr(std::strlen("--output-dir="));
+    } else if (arg == "-I" || arg == "--include") {
+      if (++i == argc) return refuse("option " + arg + " needs a directory\n" + usage_text);
+      options.include_directories.emplace_back(argv[i]);
+    } else if (arg.rfind("--include=", 0) == 0) {
+      options.include_directories.push_back(arg.substr(std::strlen("--include=")));
+    } else if (arg.size() > 2 && arg.rfind("-I", 0) == 0) {
+      options.include_directories.push_back(arg.substr(2));
     } else if (arg == "--") {
       for (++i; i < argc; ++i) line.sources.emplace_back(argv[i]);
     } else if (arg.size() > 1 && arg[0] == '-') {

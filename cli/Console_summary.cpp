@@ -16,25 +16,34 @@ void append_number(std::string& to, std::uint32_t number) {
 // SOURCE:LINE: KIND: TEXT, composed in one buffer and written in one call: a run may report an
 // error or a warning for nearly every line, and formatting each with fprintf cost more than the
 // rest of the run (typical, 88,557 warnings: 513 M instructions in all before, 3xx M after).
-void console_summary::write_diagnostic(std::uint32_t line, std::string_view kind,
+void console_summary::write_diagnostic(const source_location& where, std::string_view kind,
                                        std::string_view text) {
-  diagnostic_.assign(source_).push_back(':');
-  append_number(diagnostic_, line);
+  diagnostic_.assign(where.file).push_back(':');
+  append_number(diagnostic_, where.line);
   diagnostic_.append(": ").append(kind).append(": ").append(text).push_back('\n');
   std::fwrite(diagnostic_.data(), 1, diagnostic_.size(), stderr);
 }
 
 // The catalogue text begins with its code, which the prefix already shows.
-void console_summary::line_error(std::uint32_t line, unsigned code, std::string_view text) {
+void console_summary::line_error(const source_location& where, unsigned code,
+                                 std::string_view text) {
   const std::size_t blank = text.find(' ');
   if (blank != std::string_view::npos) text.remove_prefix(blank + 1);
   std::string kind = "error ";
   append_number(kind, code);
-  write_diagnostic(line, kind, text);
+  write_diagnostic(where, kind, text);
 }
 
-void console_summary::line_warning(std::uint32_t line, std::string_view text) {
-  write_diagnostic(line, "warning", text);
+void console_summary::line_warning(const source_location& where, std::string_view text) {
+  write_diagnostic(where, "warning", text);
+}
+
+// "  included from FILE:LINE", beneath the error.
+void console_summary::included_from(const source_location& where) {
+  diagnostic_.assign("  included from ").append(where.file).push_back(':');
+  append_number(diagnostic_, where.line);
+  diagnostic_.push_back('\n');
+  std::fwrite(diagnostic_.data(), 1, diagnostic_.size(), stderr);
 }
 
 void console_summary::print() const {

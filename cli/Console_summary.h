@@ -38,14 +38,15 @@ class console_summary : public summary_interface {
   void show_data_bytes(std::string_view text) override { data_bytes_.assign(text); }
   void show_object_file_produced() override { object_file_produced_ = "Yes"; }
   void show_time(std::string_view text) override { time_ = text; }
-  void line_error(std::uint32_t line, unsigned code, std::string_view text) override;
-  void line_warning(std::uint32_t line, std::string_view text) override;
+  void line_error(const source_location& where, unsigned code, std::string_view text) override;
+  void line_warning(const source_location& where, std::string_view text) override;
+  void included_from(const source_location& where) override;
 
   // The figures, one per line.
   void print() const;
 
  private:
-  void write_diagnostic(std::uint32_t line, std::string_view kind, std::string_view text);
+  void write_diagnostic(const source_location& where, std::string_view kind, std::string_view text);
 
   std::string source_;
   std::string diagnostic_;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 36> reported_texts = {
+constexpr std::array<std::string_view, 58> reported_texts = {
     "",
     "1 An index register is not followed by a plus or minus sign.\n",
     "2 A comment does not begin with a semi-colon.\n",
@@ -42,6 +42,28 @@ constexpr std::array<std::string_view, 36> reported_texts = {
     "33 The value of this label does not settle.\n",
     "",
     "",
+    "",
+    "",
+    "",
+    "",
+    "40 OPT is allowed only as the first statement of a source.\n",
+    "41 The included file could not be read.\n",
+    "42 A file includes itself.\n",
+    "43 Files are included more than 32 deep.\n",
+    "44 The binary file could not be read.\n",
+    "45 The range is not inside the binary file.\n",
+    "46 A value that sizes a line is not known in the first pass.\n",
+    "47 The bytes would run past #FFFF.\n",
+    "48 A string has no closing quote.\n",
+    "49 A string of more than one character is not a value.\n",
+    "50 Division by zero.\n",
+    "51 A shift count is outside 0 to 31.\n",
+    "52 There is an illegal character in the binary number.\n",
+    "53 There is an illegal character in the hexadecimal number after 0x.\n",
+    "54 A local label has no label above it to belong to.\n",
+    "55 The parentheses do not match.\n",
+    "56 A file name is missing.\n",
+    "57 A count or length is negative.\n",
 };
 
 constexpr std::array<std::string_view, 36> fatal_texts = [] {

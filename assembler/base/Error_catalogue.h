@@ -36,6 +36,25 @@ enum class line_error : std::uint8_t {
   value_out_of_range = 27,
   origin_contains_label = 30,
   label_does_not_settle = 33,
+  // The extended language's own errors (a source that opts in with OPT EXTENDED).
+  option_not_first = 40,
+  included_file_not_read = 41,
+  file_includes_itself = 42,
+  includes_too_deep = 43,
+  binary_file_not_read = 44,
+  range_outside_binary_file = 45,
+  value_not_known_in_first_pass = 46,
+  bytes_past_end_of_memory = 47,
+  string_not_closed = 48,
+  string_not_a_value = 49,
+  division_by_zero = 50,
+  shift_out_of_range = 51,
+  illegal_binary_digit = 52,
+  illegal_hexadecimal_digit_after_0x = 53,
+  local_label_without_owner = 54,
+  parentheses_do_not_match = 55,
+  file_name_missing = 56,
+  negative_count = 57,
 };
 
 inline unsigned code_of(line_error error) {

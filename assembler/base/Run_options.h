@@ -25,6 +25,9 @@ enum class cpc_timing_kind { rounded, measured };
 
 struct run_options {
   output_options output;
+  // Where an extended source's included and binary files are looked for after the folder of the
+  // file that names them, in order (-I DIR).
+  std::vector<std::string> include_directories;
   cpc_timing_kind cpc_timing = cpc_timing_kind::rounded;
   // One wait state in every opcode fetch (M1 cycle), as MSX machines insert.
   bool m1_wait = false;

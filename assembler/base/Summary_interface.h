@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+// Where a line is: its file, named as the run opened it, and its number there (from 1).
+struct source_location {
+  std::string_view file;
+  std::uint32_t line = 0;
+};
+
 class summary_interface {
  public:
   virtual ~summary_interface() = default;
@@ -18,10 +24,14 @@ class summary_interface {
   virtual void show_data_bytes(std::string_view text) = 0;
   virtual void show_object_file_produced() = 0;
   virtual void show_time(std::string_view text) = 0;
-  // A reported error: its code, its catalogue text and the line (counted from 1) it belongs to.
-  virtual void line_error(std::uint32_t /*line*/, unsigned /*code*/, std::string_view /*text*/) {}
-  // A warning about a line (counted from 1); it changes neither the outputs nor the outcome.
-  virtual void line_warning(std::uint32_t /*line*/, std::string_view /*text*/) {}
+  // A reported error: its code, its catalogue text and the line it belongs to.
+  virtual void line_error(const source_location& /*where*/, unsigned /*code*/,
+                          std::string_view /*text*/) {}
+  // A warning about a line; it changes neither the outputs nor the outcome.
+  virtual void line_warning(const source_location& /*where*/, std::string_view /*text*/) {}
+  // After an error of a line that includes a file: the lines that included the file that holds
+  // it, innermost first (the main file's last).
+  virtual void included_from(const source_location& /*where*/) {}
 };
 
 // A summary that shows nothing, for callers that only want the files.

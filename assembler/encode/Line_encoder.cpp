@@ -1,6 +1,7 @@
 #include "encode/Line_encoder.h"
 
 #include "instructions/Instruction_encoding.h"
+#include "parse/Label_syntax.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
   result_.errors.clear();
   result_.command = {};
   result_.kind = header_.kind;
+  scope_.clear();
+  if (header_.has_scope) {
+    // The owner's label: its line's label field, up to its first blank.
+    const std::string_view owner = lines_.text(header_.scope_line, scope_text_);
+    scope_.assign(owner.substr(0, std::min(owner.find(' '), longest_label)));
+  }
   // The label is entered before anything else on its line is read.
   switch (header_.label) {
     case first_pass_label::already_defined:
@@ -49,6 +56,9 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
     case first_pass_label::illegal:
       error(line_error::label_has_illegal_characters);
       break;
+    case first_pass_label::without_owner:
+      error(line_error::local_label_without_owner);
+      break;
     default:
       break;
   }
@@ -59,8 +69,17 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
         error(item.error);
         break;
       case record_item::kind::bytes:
-        place(item.bytes, item.byte_count);
+        place(item.data.data(), item.data.size());
         if (item.leading_zero) result_.leading_zero = true;
+        break;
+      case record_item::kind::include:
+        include(item);
+        break;
+      case record_item::kind::fill:
+        fill(item);
+        break;
+      case record_item::kind::binary:
+        binary(item);
         break;
       case record_item::kind::value:
         value(item);
@@ -77,17 +96,96 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
         break;
     }
   }
+  // An extended source's data may not run past #FFFF: such a line places nothing.
+  if (header_.bounded_data && result_.address + bytes_.size() > 0x10000) {
+    error(line_error::bytes_past_end_of_memory);
+    bytes_.clear();
+    result_.listed_bytes_from = 0;
+    location_counter = result_.address;
+  }
   result_.bytes = bytes_;
   return result_;
 }
 
-void line_encoder::value(const record_item& item) {
+evaluation_rules line_encoder::rules() const {
   evaluation_rules rules;
   rules.counter = *location_counter_;
-  evaluation_reads reads;
+  rules.scope = scope_;
+  return rules;
+}
+
+std::string_view line_encoder::label_name() {
+  const std::string_view label = result_.text.substr(0, header_.label_length);
+  if (!label.starts_with('.')) return label;
+  qualified_ = scope_;
+  qualified_ += label;
+  return qualified_;
+}
+
+// *I: the file it included starts in the listing; a file it could not include is its error, and
+// the line is listed as it stands (no command to carry out).
+void line_encoder::include(const record_item& item) {
+  if (item.failed) return error(item.failure);
+  result_.command = {'I', true, lines_.file_name(item.file)};
+}
+
+std::int64_t line_encoder::sizing_value(std::span<const std::uint8_t> tokens) {
+  evaluation_rules sizing = rules();
+  sizing.first_pass_values_only = true;
+  const std::size_t errors = result_.errors.size();
+  const expression_value v =
+      evaluator_.evaluate_extended(tokens, result_.text, sizing, &result_.errors, nullptr);
+  if (!v.valid || result_.errors.size() != errors) return -1;
+  if (v.value < 0) {
+    error(line_error::negative_count);
+    return -1;
+  }
+  return v.value;
+}
+
+// DEFS: COUNT bytes of BYTE (0 without one).
+void line_encoder::fill(const record_item& item) {
+  const std::int64_t count = sizing_value(item.tokens);
+  std::uint8_t byte = 0;
+  if (item.has_second) {
+    const expression_value v =
+        evaluator_.evaluate_extended(item.second, result_.text, rules(), &result_.errors, nullptr);
+    if (v.valid && !in_byte_range(v.value))
+      error(line_error::byte_out_of_range);
+    else
+      byte = byte_of(v.value);
+  }
+  if (count <= 0) return;
+  const std::vector<std::uint8_t> bytes(
+      static_cast<std::size_t>(std::min<std::int64_t>(count, 0x10001)), byte);
+  place(bytes.data(), bytes.size());
+}
+
+// INCB: the file's bytes from OFFSET (0 without one), LENGTH of them (the rest without one).
+void line_encoder::binary(const record_item& item) {
+  if (item.failed) return error(item.failure);
+  const std::string_view file = lines_.file_text(item.file);
+  const std::int64_t offset = item.has_tokens ? sizing_value(item.tokens) : 0;
+  if (offset < 0) return;
+  std::int64_t length = static_cast<std::int64_t>(file.size()) - offset;
+  if (item.has_second) {
+    length = sizing_value(item.second);
+    if (length < 0) return;
+  }
+  if (offset > static_cast<std::int64_t>(file.size()) ||
+      length > static_cast<std::int64_t>(file.size()) - offset)
+    return error(line_error::range_outside_binary_file);
+  place(reinterpret_cast<const std::uint8_t*>(file.data()) + offset,
+        static_cast<std::size_t>(length));
+}
+
+void line_encoder::value(const record_item& item) {
   const expression_value value =
-      evaluator_.evaluate(item.expression, result_.text, rules, &result_.errors, reads);
-  undefined_label_used_ = undefined_label_used_ || reads.undefined_label;
+      item.extended
+          ? evaluator_.evaluate_extended(item.tokens, result_.text, rules(), &result_.errors,
+                                         nullptr)
+          : evaluator_.evaluate(item.expression, result_.text, rules(), &result_.errors, nullptr);
+  undefined_label_used_ = undefined_label_used_ || value.undefined_label;
   const instruction_class_base* instruction = header_.instruction;
   std::int32_t v = value.value;
   switch (item.use) {
@@ -190,8 +288,7 @@ void line_encoder::equ_value(std::int32_t value) {
     return;
   }
   if (settlement_.unsettled && settlement_.last_sweep != 0 &&
-      labels_.changed_in_sweep(result_.text.substr(0, header_.label_length)) ==
-          settlement_.last_sweep)
+      labels_.changed_in_sweep(label_name()) == settlement_.last_sweep)
     error(line_error::label_does_not_settle);
 }
 

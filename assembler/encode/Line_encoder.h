@@ -12,11 +12,13 @@
 #include "resolve/Equ_resolver.h"
 #include "resolve/Expression_evaluator.h"
 #include "resolve/Labels.h"
+#include "source/Line_table.h"
 
 class line_encoder {
  public:
-  explicit line_encoder(const labels_handler::label_table& labels)
-      : labels_(labels), evaluator_(labels) {}
+  // `lines` gives the texts of the lines local labels belong to, and the bytes of binary files.
+  line_encoder(const labels_handler::label_table& labels, const line_table& lines)
+      : labels_(labels), evaluator_(labels), lines_(lines) {}
 
   void set_settlement(const equ_settlement& settlement) { settlement_ = settlement; }
 
@@ -30,11 +32,24 @@ class line_encoder {
   void value(const record_item& item);
   void directive_value(value_use use, const expression_value& value);
   void equ_value(std::int32_t value);
+  void include(const record_item& item);
+  void fill(const record_item& item);
+  void binary(const record_item& item);
+  // A value that sizes the line (DEFS's count, INCB's offset and length), as the first pass had it.
+  std::int64_t sizing_value(std::span<const std::uint8_t> tokens);
   void place(const std::uint8_t* bytes, std::size_t count);
+  // The rules of the line's expressions, and its label's name (qualified, for a local label).
+  evaluation_rules rules() const;
+  std::string_view label_name();
   void error(line_error code) { result_.errors.push_back(code); }
 
   const labels_handler::label_table& labels_;
   expression_evaluator evaluator_;
+  const line_table& lines_;
+  // The label the line's local labels belong to, and the line's label qualified by it.
+  std::string scope_;
+  std::string qualified_;
+  std::string scope_text_;
   equ_settlement settlement_;
   // The line under way.
   line_result result_;

@@ -6,5 +6,8 @@
 #include <string_view>
 
 #include "formats/Program_image.h"
+#include "source/Line_table.h"
 
-std::string memory_map(const program_image& image, std::string_view source_name);
+// `lines` names the lines (by their number in the run).
+std::string memory_map(const program_image& image, std::string_view source_name,
+                       const line_table& lines);

@@ -45,7 +45,9 @@ const std::array<format_entry, 12> formats{{
     {{"cpcsna", "sna", "-cpc"}, [](const output_sources& s) { return cpc_snapshot(s.program); }},
     {{"sym", "sym"}, [](const output_sources& s) { return as_bytes(symbol_file(s.labels)); }},
     {{"map", "map"},
-     [](const output_sources& s) { return as_bytes(memory_map(s.program.image, s.source_name)); }},
+     [](const output_sources& s) {
+       return as_bytes(memory_map(s.program.image, s.source_name, s.lines));
+     }},
 }};
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "formats/Machine_format.h"
 #include "formats/Symbol_file.h"
+#include "source/Line_table.h"
 
 struct output_format {
   std::string_view name;
@@ -31,6 +32,8 @@ struct output_sources {
   // The file written, without its directory and extension: an AMSDOS file, and the file inside a
   // disk image, take their name from it.
   std::string_view file_name;
+  // The run's lines, which name the lines the image records.
+  const line_table& lines;
 };
 
 format_result build_output(std::string_view format, const output_sources& sources);

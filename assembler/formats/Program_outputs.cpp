@@ -22,11 +22,11 @@ std::optional<output_problem> write_file(output_store& store, const std::string&
 
 }  // namespace
 
-void program_outputs::refuse_to_overwrite(const std::string& source_path) const {
+void program_outputs::refuse_to_overwrite(const std::string& input, const char* what) const {
   for (const auto& request : options_.requests)
-    if (store_.is_same_file(request.path, source_path))
+    if (store_.is_same_file(request.path, input))
       throw fatal_error(error_code::uncatalogued,
-                        "--emit " + request.format + " would overwrite the source")
+                        "--emit " + request.format + " would overwrite " + what)
           .about(request.path);
 }
 
@@ -54,12 +54,12 @@ void program_outputs::final_pass_line(std::uint32_t line_number, const line_resu
 void program_outputs::report_overlaps(std::size_t up_to) {
   for (; overlaps_reported_ < up_to; ++overlaps_reported_) {
     const auto& o = image_.overlaps()[overlaps_reported_];
-    char text[64] = "bytes #HHHH-#HHHH replace those of line ";
-    constexpr std::size_t fixed = sizeof "bytes #HHHH-#HHHH replace those of line " - 1;
-    put_hex_bytes(o.first, 2, text + 7);
-    put_hex_bytes(o.last, 2, text + 13);
-    const char* end = std::to_chars(text + fixed, text + sizeof text, o.replaced_line).ptr;
-    summary_.line_warning(o.line, {text, static_cast<std::size_t>(end - text)});
+    std::string text = "bytes #HHHH-#HHHH replace those of line ";
+    put_hex_bytes(o.first, 2, text.data() + 7);
+    put_hex_bytes(o.last, 2, text.data() + 13);
+    text += lines_.where(o.replaced_line);
+    const source_position at = lines_.position(o.line - 1);
+    summary_.line_warning({lines_.file_name(at.file), at.line}, text);
   }
 }
 
@@ -82,7 +82,7 @@ void program_outputs::write(const labels_handler::label_table& labels) {
   for (const auto& request : options_.requests) {
     const std::string file_name = file_stem(request.path.substr(request.path.rfind('/') + 1));
     const output_sources sources{
-        {image_, name, start, options_.fill}, labels, source_file_name_, file_name};
+        {image_, name, start, options_.fill}, labels, source_file_name_, file_name, lines_};
     const format_result result = build_output(request.format, sources);
     if (result.refused()) {
       refusals_.push_back(result.refusal);

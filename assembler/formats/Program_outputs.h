@@ -12,18 +12,21 @@
 #include "formats/Program_image.h"
 #include "output/Output_store.h"
 #include "resolve/Labels.h"
+#include "source/Line_table.h"
 
 class program_outputs : public line_output {
  public:
-  program_outputs(summary_interface& summary, output_store& store)
-      : summary_(summary), store_(store) {}
+  // `lines` names the lines of the run's warnings and memory map.
+  program_outputs(const line_table& lines, summary_interface& summary, output_store& store)
+      : lines_(lines), summary_(summary), store_(store) {}
 
   void set_options(const output_options& options, const std::string& source_file_name) {
     options_ = options;
     source_file_name_ = source_file_name;
   }
-  // Throws fatal_error when a format's file would be the source (`source_path`).
-  void refuse_to_overwrite(const std::string& source_path) const;
+  // Throws fatal_error when a format's file would be `input`, a file the run reads (`what` names
+  // it in the message: "the source", "an included file").
+  void refuse_to_overwrite(const std::string& input, const char* what) const;
   // Throws fatal_error when the entry label is not defined (a usage error: nothing written).
   void check_entry(const labels_handler::label_table& labels) const;
 
@@ -47,6 +50,7 @@ class program_outputs : public line_output {
   std::uint16_t entry(const labels_handler::label_table& labels) const;
   void write(const labels_handler::label_table& labels);
 
+  const line_table& lines_;
   summary_interface& summary_;
   output_store& store_;
   output_options options_;

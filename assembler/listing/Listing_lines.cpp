@@ -1,5 +1,6 @@
 #include "listing/Listing_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,9 @@ void listing_lines::carry_out(const control_command& command) {
     case 'H':
       listing_.write_char('\n').write_text(command.heading).write_text("\n\n");
       break;
+    case 'I':
+      listing_.write_text("Start of included file ").write_text(command.heading).write_text(".\n");
+      break;
     case 'T':
       timing_column_ = command.on;
       break;
@@ -48,9 +52,17 @@ void listing_lines::carry_out(const control_command& command) {
   }
 }
 
+void listing_lines::end_included_file(std::string_view name) {
+  listing_.write_text("End of included file ").write_text(name).write_text(".\n");
+}
+
+// A line shows the bytes of its last placing operation; in an extended source all its bytes,
+// the first four in its entry and four more on each line that follows it.
 void listing_lines::write_entry(const line_result& line) {
-  const listing_writer::code_fields code{line.address, hex_addresses_, line.listed_code(),
-                                         line.leading_zero};
+  constexpr std::size_t per_line = 4;
+  listing_writer::code_fields code{
+      line.address, hex_addresses_, line.listed_code(), line.leading_zero, {}};
+  if (every_byte_) code.bytes = line.bytes.first(std::min(line.bytes.size(), per_line));
   listing_.write_entry_start(line.has_code() ? &code : nullptr);
   // The timing text, made once for the timing column and a counted block.
   const bool timed = line.instruction != nullptr && (timing_column_ || cycle_counting_);
@@ -58,6 +70,12 @@ void listing_lines::write_entry(const line_result& line) {
   if (timed && timing_column_) write_timing(timing);
   if (timed && cycle_counting_) cycle_total_ += cycle_count(timing.c_str());
   listing_.write_entry_end(line.text, timed && timing_column_);
+  if (!every_byte_) return;
+  for (std::size_t i = per_line; i < line.bytes.size(); i += per_line) {
+    code.address = static_cast<std::uint16_t>(line.address + i);
+    code.bytes = line.bytes.subspan(i, std::min(line.bytes.size() - i, per_line));
+    listing_.write_continuation(code);
+  }
 }
 
 // The first count in two columns; a second count (after a comma) with what follows it, and then

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "encode/Line_result.h"
 #include "listing/Listing_writer.h"
@@ -18,8 +19,13 @@ class listing_lines {
   // The machine whose timing the timing column and counted blocks show.
   void set_machine_timing(const machine_timing& timing) { timing_ = timing; }
 
+  // An extended source's entries show every byte of their line, four on each listing line.
+  void list_every_byte() { every_byte_ = true; }
+
   // Carries out a control line's command: its switch, or its text in the listing.
   void carry_out(const control_command& command);
+  // After the last line of an included file.
+  void end_included_file(std::string_view name);
   // The entry of a line that is not a control line; its clock cycles go to a counted block.
   void write_entry(const line_result& line);
   // The labels in ascending byte order, each padded to 13 columns with its value.
@@ -43,6 +49,7 @@ class listing_lines {
 
   listing_writer& listing_;
   machine_timing timing_{run_options{}};
+  bool every_byte_ = false;
   bool hex_addresses_ = true;
   bool timing_column_ = false;
   bool amstrad_timing_ = false;

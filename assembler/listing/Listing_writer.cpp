@@ -71,22 +71,41 @@ char* listing_writer::put_decimal(char* out, std::uint32_t value, bool padded) {
 }
 
 listing_writer& listing_writer::write_entry_start(const code_fields* fields) {
-  file_.compose(longest_entry_start, [&](char* out) {
-    if (fields == nullptr) return std::fill_n(out, 15, ' ');
-    if (fields->hex_address) {
-      // An address has at most four digits: always four here.
-      out = put_hex_bytes(fields->address, 2, out);
-      left_justified_ = true;
-      *out++ = ' ';
-      *out++ = ' ';
-    } else {
-      out = put_decimal(out, fields->address, true);
-    }
-    out = put_code(out, fields->code, fields->leading_zero);
-    *out++ = ' ';
+  file_.compose(longest_entry_start, [&](char* out) { return put_entry_start(out, fields); });
+  return *this;
+}
+
+listing_writer& listing_writer::write_continuation(const code_fields& fields) {
+  file_.compose(longest_entry_start + 2, [&](char* out) {
+    char* const start = out;
+    out = put_entry_start(out, &fields);
+    while (out > start && out[-1] == ' ') --out;
+    *out++ = '\r';
+    *out++ = '\n';
     return out;
   });
   return *this;
+}
+
+char* listing_writer::put_entry_start(char* out, const code_fields* fields) {
+  if (fields == nullptr) return std::fill_n(out, 15, ' ');
+  if (fields->hex_address) {
+    // An address has at most four digits: always four here.
+    out = put_hex_bytes(fields->address, 2, out);
+    left_justified_ = true;
+    *out++ = ' ';
+    *out++ = ' ';
+  } else {
+    out = put_decimal(out, fields->address, true);
+  }
+  if (fields->bytes.empty()) {
+    out = put_code(out, fields->code, fields->leading_zero);
+  } else {
+    for (const std::uint8_t byte : fields->bytes) out = put_hex_bytes(byte, 1, out);
+    out = std::fill_n(out, 8 - 2 * fields->bytes.size(), ' ');
+  }
+  *out++ = ' ';
+  return out;
 }
 
 listing_writer& listing_writer::write_entry_end(std::string_view text, bool timing_written) {

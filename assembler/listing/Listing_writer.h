@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,13 @@ class listing_writer {
     bool hex_address = true;
     std::uint32_t code = 0;
     bool leading_zero = false;
+    // When not empty, the code field shows these bytes (at most four) as they are instead.
+    std::span<const std::uint8_t> bytes;
   };
   // The start of an entry: the code fields, or blanks when `fields` is null, and one blank.
   listing_writer& write_entry_start(const code_fields* fields);
+  // A line of a long entry's further bytes: the code fields alone.
+  listing_writer& write_continuation(const code_fields& fields);
   // The end of an entry: two blanks unless a timing field was written, one blank, the line's
   // text (which holds no line feed) and the line end.
   listing_writer& write_entry_end(std::string_view text, bool timing_written);
@@ -53,6 +58,7 @@ class listing_writer {
 
  private:
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
+  char* put_entry_start(char* out, const code_fields* fields);
   char* put_decimal(char* out, std::uint32_t value, bool padded);
 
   output_file file_;

@@ -17,9 +17,10 @@ std::size_t line_parser::scan_control_line() {
     return n;
   }
   const char command = column(2);
-  const auto form =
-      std::find_if(control_commands.begin(), control_commands.end(),
-                   [command](const control_command_form& f) { return f.letter == command; });
+  const auto form = std::find_if(control_commands.begin(), control_commands.end(),
+                                 [&](const control_command_form& f) {
+                                   return f.letter == command && (extended() || !f.extended_only);
+                                 });
   if (form == control_commands.end()) {
     error(line_error::command_not_recognised);
     return 2;
@@ -41,6 +42,8 @@ std::size_t line_parser::scan_control_line() {
     case control_command_form::follows::nothing:
       recognise(command, false);
       return 2;
+    case control_command_form::follows::file:
+      return scan_include_line();
     case control_command_form::follows::heading:
       if (n >= 3) {
         if (column(3) != ' ')

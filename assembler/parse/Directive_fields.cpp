@@ -11,9 +11,9 @@ bool needs_operand(directive_code code) {
 
 }  // namespace
 
-directive_code directive_of(std::string_view word) {
+directive_code directive_of(std::string_view word, bool extended) {
   for (const directive_name& d : directive_names)
-    if (d.name == word) return d.code;
+    if (d.name == word && (extended || !d.extended_only)) return d.code;
   return directive_code::none;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/Error_catalogue.h"
 
@@ -43,3 +44,11 @@ struct parsed_expression {
 
 // Cuts `text` (a part of `line`, which the label positions count from) into its terms.
 parsed_expression parse_expression(std::string_view line, std::string_view text);
+
+// An expression whose value the first pass or the sweeps need, kept from the parse: the strict
+// language's, or the extended language's tokens (parse/Extended_expression.h).
+struct kept_expression {
+  bool extended = false;
+  parsed_expression strict;
+  std::vector<std::uint8_t> tokens;
+};

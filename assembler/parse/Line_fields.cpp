@@ -10,14 +10,23 @@ bool is_letter(char c) {
 
 }  // namespace
 
-const parsed_line& line_parser::parse(std::string_view text) {
+parsed_line& line_parser::parse(std::string_view text, source_language language,
+                                bool first_statement) {
   text_ = text;
+  language_ = language;
+  first_statement_ = first_statement;
   fields_ = field_state{};
   line_.header = record_header{};
   line_.items.clear();
   line_.label = {};
   line_.first_pass_size = 0;
   line_.sets_origin = false;
+  line_.has_equ_value = false;
+  line_.names_local_label = false;
+  line_.sizing = parsed_line::sized_by::nothing;
+  line_.has_count = false;
+  line_.has_length = false;
+  line_.file = {};
   scan_label_field();
   if (!fields_.line_finished) scan_mnemonic_field();
   if (!fields_.line_finished) scan_operand_field();
@@ -55,7 +64,7 @@ void line_parser::scan_label_field() {
   if (first != ' ') {
     std::size_t end = 1;
     while (end < field_end && text_[end] != ' ') ++end;
-    if (!is_letter(first)) {
+    if (!is_letter(first) && !(first == '.' && extended())) {
       error(line_error::illegal_character);
       first_reported = true;
     } else {
@@ -117,7 +126,7 @@ void line_parser::scan_mnemonic_field() {
   const instruction_table::directory_type* entry = directory_.entry(fields_.mnemonic_text);
   bool recognised = entry != nullptr;
   if (entry == nullptr) {
-    fields_.directive = directive_of(fields_.mnemonic_text);
+    fields_.directive = directive_of(fields_.mnemonic_text, extended());
     recognised = true;
     if (fields_.directive == directive_code::none)
       error(line_error::unrecognised_mnemonic);
@@ -155,7 +164,10 @@ void line_parser::check_mnemonic_field_rest(std::size_t position, std::size_t fi
 void line_parser::scan_operand_field() {
   const std::size_t n = length();
   std::size_t blank = 19;
-  while (blank < n && text_[blank] != ' ') ++blank;
+  if (extended())
+    blank = extended_operand_end(19);
+  else
+    while (blank < n && text_[blank] != ' ') ++blank;
   std::string_view operand;
   bool ended_at_blank = false;
   const bool comment_at_20 = n > 19 && fields_.column_19_blank && column(20) == ';';
@@ -178,7 +190,12 @@ void line_parser::scan_operand_field() {
   if (!fields_.has_mnemonic && fields_.directive == directive_code::none) {
     if (!operand.empty()) error(line_error::illegal_character);
   } else if (fields_.directive != directive_code::none) {
-    directive_with_operand(operand);
+    if (extended())
+      extended_directive(operand);
+    else
+      directive_with_operand(operand);
+  } else if (extended()) {
+    match_extended_operand(operand);
   } else {
     dispatch_operand(operand);
   }

@@ -15,27 +15,52 @@
 #include "parse/Language_words.h"
 #include "parse/Line_record.h"
 
+// The source language: the strict one, or the extended one a source opts into with OPT EXTENDED.
+enum class source_language : std::uint8_t { strict, extended };
+
 // One line as parsed: its record's parts, and what the first pass needs of it.
 struct parsed_line {
   record_header header;
   record_writer items;
-  // The label at column 1, to be entered at the line's address; empty for none.
+  // The label at column 1 as written (".LOOP" for a local label), to be entered at the line's
+  // address; empty for none.
   std::string_view label;
   // The bytes the line places in the first pass, where an undefined label counts as 0; an ORG
   // line places none and sets the location counter with `origin` instead.
   std::uint16_t first_pass_size = 0;
   bool sets_origin = false;
-  parsed_expression origin;
+  kept_expression origin;
+  // An EQU line's expression, for the first pass (extended) and the sweeps.
+  bool has_equ_value = false;
+  kept_expression equ_value;
+  // The line names a local label in an expression.
+  bool names_local_label = false;
+  // Lines the first pass sizes by values (an extended source's DEFS and INCB): their count, or
+  // INCB's file (as written), offset and length; `fill_size` is what DEFS's count gives.
+  enum class sized_by : std::uint8_t { nothing, fill, binary } sizing = sized_by::nothing;
+  bool has_count = false;
+  kept_expression count;
+  bool has_length = false;
+  kept_expression length;
+  // *I's and INCB's file as written.
+  std::string_view file;
 };
+
+// Whether a line is a statement (neither blank nor a comment line), and whether it is exactly the
+// statement that opts a source into the extended language: OPT in column 15, EXTENDED in 20.
+bool is_statement(std::string_view text);
+bool opts_in(std::string_view text);
 
 class line_parser {
  public:
   explicit line_parser(const instruction_table::instruction_directory& directory)
       : directory_(directory) {}
 
-  // Parses one line (tabs expanded, line end removed). The result views `text` and stays valid
-  // until the next line is parsed.
-  const parsed_line& parse(std::string_view text);
+  // Parses one line (tabs expanded, line end removed) in `language`; `first_statement` says it is
+  // its file's first statement (where OPT EXTENDED may stand). The result views `text` and stays
+  // valid until the next line is parsed.
+  parsed_line& parse(std::string_view text, source_language language = source_language::strict,
+                     bool first_statement = false);
 
  private:
   // The fields as the stages find them.
@@ -65,6 +90,21 @@ class line_parser {
   void directive_in_mnemonic_field();
   void directive_with_operand(std::string_view operand);
 
+  // The extended language's fields (Extended_fields.cpp): the operand up to the first blank
+  // outside a string, its items, the directives it adds and its operand forms.
+  bool extended() const { return language_ == source_language::extended; }
+  std::size_t extended_operand_end(std::size_t start) const;
+  std::size_t scan_include_line();
+  void extended_directive(std::string_view operand);
+  void data_list(std::string_view operand, value_use use);
+  void fill(std::string_view operand);
+  void binary(std::string_view operand);
+  void option(std::string_view operand);
+  void match_extended_operand(std::string_view operand);
+  // Keeps an extended expression of the line: its tokens into `kept`; false when its text is
+  // wrong.
+  bool keep_extended(std::string_view text, kept_expression& kept);
+
   // Operands (Operand_forms.cpp).
   void dispatch_operand(std::string_view operand);
   void match_operand(std::string_view operand);
@@ -89,6 +129,8 @@ class line_parser {
   void place_instruction();
   void value(value_use use, std::string_view text);
   void place_index_byte();
+  // Counts what a value placed in the first pass adds (its text decides).
+  void add_first_pass_bytes(value_use use, bool valid);
 
   char column(std::size_t n) const { return text_[n - 1]; }
   std::size_t length() const { return text_.size(); }
@@ -102,6 +144,8 @@ class line_parser {
   }
 
   const instruction_table::instruction_directory& directory_;
+  source_language language_ = source_language::strict;
+  bool first_statement_ = false;
   std::string_view text_;
   field_state fields_;
   parsed_line line_;

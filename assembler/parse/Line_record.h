@@ -23,9 +23,9 @@ enum class line_kind : std::uint8_t { other, instruction, directive, command };
 
 // A control line ("*" in column 1) that was recognised: its command letter and switch.
 struct control_command {
-  char letter = 0;           // 'A', 'C', 'D', 'E', 'H' or 'T'; 0 when the line holds none
+  char letter = 0;           // 'A', 'C', 'D', 'E', 'H', 'I' or 'T'; 0 when the line holds none
   bool on = false;           // the "+" of A, C, D and T
-  std::string_view heading;  // the text of an H command
+  std::string_view heading;  // the text of an H command; the included file's name of an I
 };
 
 // How a line uses the value of one of its expressions.
@@ -45,32 +45,54 @@ enum class value_use : std::uint8_t {
 struct record_item {
   enum class kind : std::uint8_t {
     error,       // `error`, found in the line's text
-    bytes,       // `bytes` (count and values) placed as they stand
-    value,       // `expression` used as `use` says
+    bytes,       // `data` placed as it stands
+    value,       // `expression` (or, extended, `tokens`) used as `use` says
     index_byte,  // the selected instruction with the displacement read before
     command,     // a recognised control line: its letter and switch (a heading is columns 4 on)
+    include,     // *I: the file it included (`file`), or why it could not (`failure`)
+    fill,        // DEFS: `tokens` the count, `second` (when `has_second`) the byte
+    binary,      // INCB: `file` (or `failure`), `tokens` the offset and `second` the length
   };
   kind type = kind::error;
   line_error error = line_error::illegal_character;
-  std::uint8_t byte_count = 0;
-  std::uint8_t bytes[4] = {};
+  std::span<const std::uint8_t> data;
   bool leading_zero = false;  // the listing shows "00" before the bytes
   value_use use = value_use::operand_byte;
+  bool extended = false;
   parsed_expression expression;
+  std::span<const std::uint8_t> tokens;
+  bool has_tokens = false;
+  std::span<const std::uint8_t> second;
+  bool has_second = false;
   char command_letter = 0;
   bool command_on = false;
+  std::uint16_t file = 0;
+  bool failed = false;
+  line_error failure = line_error::illegal_character;
 };
 
 // Label statuses as the label table gives them in the first pass.
-enum class first_pass_label : std::uint8_t { none, added, already_defined, reserved, illegal };
+enum class first_pass_label : std::uint8_t {
+  none,
+  added,
+  already_defined,
+  reserved,
+  illegal,
+  without_owner,  // a local label with no label above it
+};
 
 // The fixed part of a record.
 struct record_header {
   line_kind kind = line_kind::other;
   bool equ_line = false;  // passes 2 and 3 revisit the line
+  // Data whose bytes may not run past #FFFF (an extended source's DEFS, DEFM, lists and INCB).
+  bool bounded_data = false;
   const instruction_class_base* instruction = nullptr;
   std::uint8_t label_length = 0;  // the label at column 1; 0 for none
   first_pass_label label = first_pass_label::none;
+  // The line whose label the line's local labels belong to (an extended source's).
+  bool has_scope = false;
+  std::uint32_t scope_line = 0;
 };
 
 // The items of one record, written as the parser finds them.
@@ -81,14 +103,29 @@ class record_writer {
   void error(line_error code);
   void bytes(std::span<const std::uint8_t> bytes, bool leading_zero);
   void value(value_use use, const parsed_expression& expression);
+  // An extended expression's tokens (parse/Extended_expression.h).
+  void extended_value(value_use use, std::span<const std::uint8_t> tokens);
   void index_byte();
   void command(char letter, bool on);
+  // *I; `file` is set once the first pass has read the file (include_field: where it goes).
+  void include();
+  void fill(std::span<const std::uint8_t> count, std::span<const std::uint8_t> byte);
+  void binary(std::span<const std::uint8_t> offset, std::span<const std::uint8_t> length);
+  // Where the file of the last include or binary item goes, and setting it (or the failure).
+  std::size_t file_field() const { return file_field_; }
+  void set_file(std::size_t field, std::uint16_t file);
+  void set_failure(std::size_t field, line_error failure);
   std::span<const std::uint8_t> written() const { return bytes_; }
 
  private:
   void put(std::uint8_t byte) { bytes_.push_back(byte); }
   void put_term(const expression_term& term);
+  void put_tokens(std::span<const std::uint8_t> tokens) {
+    bytes_.insert(bytes_.end(), tokens.begin(), tokens.end());
+  }
+  void put_file_field();
   std::vector<std::uint8_t> bytes_;
+  std::size_t file_field_ = 0;
 };
 
 // Every record of a run, one after the other in one store of bytes; lines without an item take
@@ -97,6 +134,7 @@ class line_records {
  public:
   explicit line_records(const instruction_table::instruction_directory& directory)
       : directory_(directory) {}
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
   // Room for the records of a source of `source_bytes` bytes.
   void reserve_for_source(std::size_t source_bytes);
@@ -119,10 +157,12 @@ class line_records {
 
    private:
     const std::uint8_t* bytes_;
+    std::size_t size_;
     const instruction_table::instruction_directory& directory_;
     std::uint32_t position_;
     bool items_left_;
     record_header header_;
+    std::span<const std::uint8_t> tokens_at(std::uint32_t& position) const;
   };
 
  private:

@@ -45,16 +45,31 @@ void line_parser::place_instruction() {
   if (fixed.count == 2) place({fixed.bytes[0], fixed.bytes[1]});
 }
 
+// The first pass keeps ORG's and EQU's expressions; the others' values wait for the final pass.
 void line_parser::value(value_use use, std::string_view text) {
-  const parsed_expression expression = parse_expression(text_, text);
-  line_.items.value(use, expression);
+  kept_expression kept;
+  bool valid = true;
+  if (extended()) {
+    valid = keep_extended(text, kept);
+    line_.items.extended_value(use, kept.tokens);
+  } else {
+    kept.strict = parse_expression(text_, text);
+    valid = kept.strict.syntax_valid();
+    line_.items.value(use, kept.strict);
+  }
   if (use == value_use::origin) {
     line_.sets_origin = true;
-    line_.origin = expression;
+    line_.origin = std::move(kept);
+  } else if (use == value_use::equ_value) {
+    line_.has_equ_value = true;
+    line_.equ_value = std::move(kept);
   }
+  add_first_pass_bytes(use, valid);
+}
+
+void line_parser::add_first_pass_bytes(value_use use, bool valid) {
   line_.first_pass_size = static_cast<std::uint16_t>(
-      line_.first_pass_size +
-      first_pass_bytes(use, line_.header.instruction, expression.syntax_valid()));
+      line_.first_pass_size + first_pass_bytes(use, line_.header.instruction, valid));
 }
 
 void line_parser::place_index_byte() {

@@ -1,36 +1,32 @@
 #include "resolve/Equ_resolver.h"
 
-#include <array>
-
-void equ_resolver::add_line(std::uint32_t line, const line_records& records, std::uint32_t record) {
-  line_records::reader reader(records, record);
+void equ_resolver::add_line(std::uint32_t line, std::string label, first_pass_label status,
+                            std::string scope, const kept_expression* value) {
   equ_line& equ = lines_.emplace_back();
   equ.line = line;
-  equ.label = reader.header().label;
-  equ.label_length = reader.header().label_length;
-  record_item item;
-  while (reader.next(item))
-    if (item.type == record_item::kind::value && item.use == value_use::equ_value) {
-      equ.has_value = true;
-      equ.expression = item.expression;
-    }
+  equ.label = std::move(label);
+  equ.status = status;
+  equ.scope = std::move(scope);
+  equ.has_value = value != nullptr;
+  if (value != nullptr) equ.expression = *value;
 }
 
 // What an EQU line does in passes 2 and 3: its value, when valid and in range, becomes its
 // label's value. In pass 2 a line whose expression reads "$" first saves its location (the
 // label's value from pass 1), where "$" finds it in the sweeps.
-bool equ_resolver::visit(const equ_line& equ, std::uint32_t sweep, evaluation_reads& reads) {
+bool equ_resolver::visit(const equ_line& equ, std::uint32_t sweep, labels_read* reads) {
   if (!equ.has_value) return false;
   const std::string_view text = lines_table_.text(equ.line, scratch_);
-  const std::string_view label = text.substr(0, equ.label_length);
+  const std::string_view label = equ.label;
   evaluation_rules rules;
   rules.location = sweep == 0 ? evaluation_rules::location_source::own_label_value
                               : evaluation_rules::location_source::own_saved_location;
   rules.own_label = label;
+  rules.scope = equ.scope;
   const expression_value value = evaluator_.evaluate(equ.expression, text, rules, nullptr, reads);
   if (!value.valid) return false;
   // Only a label the table holds can be given a value.
-  if (equ.label != first_pass_label::added && equ.label != first_pass_label::already_defined)
+  if (equ.status != first_pass_label::added && equ.status != first_pass_label::already_defined)
     return false;
   if (sweep == 0 && value.uses_location) labels_.save_location(label);
   if (value.value < -32768 || value.value > 65535) return false;
@@ -42,10 +38,8 @@ bool equ_resolver::visit(const equ_line& equ, std::uint32_t sweep, evaluation_re
 
 void equ_resolver::run_pass_2() {
   if (labels_.no_labels()) return;
-  for (const equ_line& equ : lines_) {
-    evaluation_reads reads;
-    if (visit(equ, 0, reads)) another_sweep_ = true;
-  }
+  for (const equ_line& equ : lines_)
+    if (visit(equ, 0, nullptr)) another_sweep_ = true;
 }
 
 // Backward sweeps while an EQU value changed. An acyclic set of N EQU lines settles within N + 1
@@ -74,14 +68,10 @@ bool equ_resolver::run_sweep(std::uint32_t number) {
   bool changed_any = false;
   while (const auto line = schedule_.next_line()) {
     const equ_line& equ = lines_[*line];
-    evaluation_reads reads;
-    const bool changed = visit(equ, number, reads);
+    reads_.clear();
+    const bool changed = visit(equ, number, number == 1 ? &reads_ : nullptr);
     changed_any = changed_any || changed;
-    if (number == 1) {
-      const std::string_view label =
-          lines_table_.text(equ.line, scratch_).substr(0, equ.label_length);
-      schedule_.record(*line, labels_.find_record(label), reads.labels);
-    }
+    if (number == 1) schedule_.record(*line, labels_.find_record(equ.label), reads_);
     schedule_.visited(*line, changed);
   }
   return changed_any;

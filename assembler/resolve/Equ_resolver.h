@@ -2,7 +2,8 @@
 // order; the backward sweeps of pass 3 repeat while a value changed, up to one sweep more than
 // there are EQU lines, each visiting the EQU lines whose labels changed (equ_sweep_schedule).
 // Nothing but EQU lines changes anything in these passes, so the resolver keeps just their
-// expressions, taken from their records.
+// labels and expressions, handed over by the first pass. (An extended source's EQU that took its
+// final value in the first pass is not handed over.)
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parse/Expression_syntax.h"
 #include "parse/Line_record.h"
 #include "resolve/Equ_sweep_schedule.h"
 #include "resolve/Expression_evaluator.h"
@@ -25,12 +27,15 @@ struct equ_settlement {
 
 class equ_resolver {
  public:
-  // `lines` gives the EQU lines' texts, for their labels' names.
+  // `lines` gives the EQU lines' texts, for the labels their expressions name.
   equ_resolver(labels_handler::label_table& labels, const line_table& lines)
       : labels_(labels), evaluator_(labels), lines_table_(lines) {}
 
-  // In the first pass: the EQU line numbered `line`, whose record was just stored.
-  void add_line(std::uint32_t line, const line_records& records, std::uint32_t record);
+  // In the first pass: the EQU line numbered `line` (from 0), its label's name (qualified, for a
+  // local label) and the status the first pass gave it, the label its local labels belong to, and
+  // its expression (null when it has none).
+  void add_line(std::uint32_t line, std::string label, first_pass_label status, std::string scope,
+                const kept_expression* value);
   std::size_t line_count() const { return lines_.size(); }
 
   // Pass 2, skipped when there are no labels.
@@ -43,13 +48,14 @@ class equ_resolver {
  private:
   struct equ_line {
     std::uint32_t line = 0;
-    first_pass_label label = first_pass_label::none;
-    std::uint8_t label_length = 0;
+    std::string label;
+    first_pass_label status = first_pass_label::none;
+    std::string scope;
     bool has_value = false;  // an EQU without an operand gives nothing
-    parsed_expression expression;
+    kept_expression expression;
   };
   // Visits one EQU line; true when its label's value changed.
-  bool visit(const equ_line& equ, std::uint32_t sweep, evaluation_reads& reads);
+  bool visit(const equ_line& equ, std::uint32_t sweep, labels_read* reads);
 
   labels_handler::label_table& labels_;
   expression_evaluator evaluator_;
@@ -59,4 +65,5 @@ class equ_resolver {
   bool another_sweep_ = false;
   const line_table& lines_table_;
   std::string scratch_;
+  labels_read reads_;
 };

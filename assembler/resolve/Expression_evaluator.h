@@ -3,8 +3,9 @@
 // evaluator itself knows no pass.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,9 @@
 struct expression_value {
   std::int32_t value = 0;
   bool valid = false;
-  bool contains_label = false;  // a label of the table was read
-  bool uses_location = false;   // "$" was read
+  bool contains_label = false;   // a label of the table was read
+  bool uses_location = false;    // "$" was read
+  bool undefined_label = false;  // a label was not defined (a relative jump then places offset 0)
 };
 
 struct evaluation_rules {
@@ -30,25 +32,44 @@ struct evaluation_rules {
   location_source location = location_source::counter;
   std::uint16_t counter = 0;
   std::string_view own_label;
+  // The label a local label (".LOOP") of the line belongs to; empty when the line has none.
+  std::string_view scope;
+  // A value that sizes a line: every label it names must have its final value in the first pass
+  // (an address above, or an EQU above that took its value there).
+  bool first_pass_values_only = false;
 };
 
-// What one evaluation read besides the value: the first two labels found, and whether a label
-// was not defined (relative jumps then place offset 0).
-struct evaluation_reads {
-  std::array<const labels_handler::data*, 2> labels{};
-  bool undefined_label = false;
-};
+// The labels an evaluation read, in order: an EQU line's sweeps revisit it when one changes.
+using labels_read = std::vector<const labels_handler::data*>;
 
 class expression_evaluator {
  public:
   explicit expression_evaluator(const labels_handler::label_table& labels) : labels_(labels) {}
 
   // Evaluates `expression` of `line` (whose characters its labels are); its errors, in order, go
-  // to `errors` unless it is null.
+  // to `errors` and the labels it read to `reads`, each unless it is null.
   expression_value evaluate(const parsed_expression& expression, std::string_view line,
                             const evaluation_rules& rules, std::vector<line_error>* errors,
-                            evaluation_reads& reads) const;
+                            labels_read* reads) const;
+  // The same for an expression of the extended language (its tokens, parse/Extended_expression.h).
+  // Values are 64 bits wide and must stay within -2147483648 and 4294967295 at every step; an
+  // error of a value (an undefined label, a value out of range, a division by zero, a shift out of
+  // range) gives 0 and leaves the expression valid, so that its size never depends on a value.
+  expression_value evaluate_extended(std::span<const std::uint8_t> tokens, std::string_view line,
+                                     const evaluation_rules& rules, std::vector<line_error>* errors,
+                                     labels_read* reads) const;
+  // Either kind, kept from the parse.
+  expression_value evaluate(const kept_expression& expression, std::string_view line,
+                            const evaluation_rules& rules, std::vector<line_error>* errors,
+                            labels_read* reads) const {
+    return expression.extended ? evaluate_extended(expression.tokens, line, rules, errors, reads)
+                               : evaluate(expression.strict, line, rules, errors, reads);
+  }
 
  private:
+  // The record of a label the expression names, or null when there is none.
+  const labels_handler::data* find_label(std::string_view name, const evaluation_rules& rules,
+                                         std::string& qualified) const;
+
   const labels_handler::label_table& labels_;
 };

@@ -15,10 +15,26 @@ void label_table::reserve_for_source(std::size_t source_bytes) {
   }
 }
 
-label_status label_table::define_label(std::string_view name, std::uint16_t value) {
+namespace {
+
+bool extended_label_has_illegal_characters(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const auto illegal = [](std::string_view part) {
+    return part.empty() || first_illegal_label_character(part) != part.size() ||
+           part.find('^') != std::string_view::npos;
+  };
+  if (dot == std::string_view::npos) return illegal(name);
+  return illegal(name.substr(0, dot)) || illegal(name.substr(dot + 1));
+}
+
+}  // namespace
+
+label_status label_table::define_label(std::string_view name, std::uint16_t value, bool extended) {
   if (is_reserved_word(name)) return label_is_reserved_word;
-  if (first_illegal_label_character(name) != name.size()) return label_has_illegal_characters;
-  return labels_.insert(name, data{value, 0}).second ? label_added : label_already_in_table;
+  const bool illegal = extended ? extended_label_has_illegal_characters(name)
+                                : first_illegal_label_character(name) != name.size();
+  if (illegal) return label_has_illegal_characters;
+  return labels_.insert(name, data{value, false, 0}).second ? label_added : label_already_in_table;
 }
 
 std::optional<std::uint16_t> label_table::find_label(std::string_view name) const {

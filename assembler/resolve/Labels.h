@@ -16,6 +16,9 @@ namespace labels_handler {
 
 struct data {
   std::uint16_t value = 0;
+  // The value is final already in the first pass: an address, or the value of an EQU whose
+  // labels all were (an extended source only; values that size a line may read only these).
+  bool known_in_first_pass = false;
   // The pass-3 sweep in which an EQU last changed the value (0: none).
   std::uint32_t changed_in_sweep = 0;
 };
@@ -35,11 +38,13 @@ class label_table {
   // Room for the labels a source of `source_bytes` bytes is likely to define; only a hint.
   void reserve_for_source(std::size_t source_bytes);
 
-  // Adds the label unless it is there (a second definition changes nothing).
-  label_status define_label(std::string_view name, std::uint16_t value);
+  // Adds the label unless it is there (a second definition changes nothing). An extended source's
+  // labels have no "^", and a local label's full name joins its owner and itself with one ".".
+  label_status define_label(std::string_view name, std::uint16_t value, bool extended = false);
   std::optional<std::uint16_t> find_label(std::string_view name) const;
   // The label's record, which stays where it is once pass 1 has defined every label.
   const data* find_record(std::string_view name) const { return labels_.find(name); }
+  data* find_record(std::string_view name) { return labels_.find(name); }
   std::uint16_t label_value(std::string_view name) const;
   void set_label_value(std::string_view name, std::uint16_t value, bool save_first,
                        std::uint32_t sweep = 0);

@@ -1,5 +1,6 @@
 #include "run/Assembly_run.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +33,7 @@ assembly_run::assembly_run(const instruction_table::instruction_directory& direc
       records_(directory),
       parser_(directory),
       resolver_(labels_, lines_),
-      encoder_(labels_),
+      encoder_(labels_, lines_),
       object_file_(summary),
       errors_(object_file_, listing_, summary),
       listing_lines_(listing_) {
@@ -44,6 +45,7 @@ void assembly_run::assemble(const std::string& source_file_name,
                             const std::string& output_directory, const run_options& options) {
   program_outputs_.set_options(options.output, source_file_name);
   listing_lines_.set_machine_timing(machine_timing(options));
+  include_directories_ = options.include_directories;
   name_outputs(output_directory, source_file_name);
   try {
     run(source_file_name, source_directory, output_directory);
@@ -60,31 +62,49 @@ void assembly_run::name_outputs(const std::string& output_directory,
   listing_path_ = output_path(output_directory, source_file_name, "lst");
 }
 
-void assembly_run::refuse_to_overwrite_source() {
-  constexpr const char* reason = "it would overwrite the source";
-  if (store_.is_same_file(object_path_, source_path_))
+void assembly_run::refuse_to_overwrite(const std::string& input, const char* what) {
+  const std::string reason = std::string("it would overwrite ") + what;
+  if (store_.is_same_file(object_path_, input))
     throw fatal_error(error_code::object_file_not_created).about(object_path_, reason);
-  if (store_.is_same_file(listing_path_, source_path_))
+  if (store_.is_same_file(listing_path_, input))
     throw fatal_error(error_code::listing_file_not_created).about(listing_path_, reason);
-  program_outputs_.refuse_to_overwrite(source_path_);
+  program_outputs_.refuse_to_overwrite(input, what);
+}
+
+// No output may take the place of a file the run read: checked once pass 1 has read them all,
+// before any output is written.
+void assembly_run::refuse_to_overwrite_read_files() {
+  for (const auto& [identity, file] : read_files_) {
+    const bool binary =
+        std::find(binary_files_.begin(), binary_files_.end(), file) != binary_files_.end();
+    refuse_to_overwrite(lines_.file_name(file), binary ? "a binary file" : "an included file");
+  }
 }
 
 // What an earlier run left at the name of an output this run did not write would pass for this
-// run's: it goes, when it is a regular file (and not the source under another name).
+// run's: it goes, when it is a regular file (and not one of the files the run read).
 void assembly_run::clear_unwritten_outputs() {
   std::vector<std::string> files = program_outputs_.unwritten_files();
   if (!object_file_.committed()) files.push_back(object_path_);
   if (!listing_.committed()) files.push_back(listing_path_);
+  const auto read_by_run = [&](const std::string& file) {
+    if (store_.is_same_file(file, source_path_)) return true;
+    for (const auto& [identity, read] : read_files_)
+      if (store_.is_same_file(file, lines_.file_name(read))) return true;
+    return false;
+  };
   for (const std::string& file : files)
-    if (!file.empty() && !store_.is_same_file(file, source_path_)) store_.remove_stale(file);
+    if (!file.empty() && !read_by_run(file)) store_.remove_stale(file);
 }
 
 void assembly_run::run(const std::string& source_file_name, const std::string& source_directory,
                        const std::string& output_directory) {
   const std::int64_t start = hundredths_now();
   open_source(source_file_name, source_directory);
-  refuse_to_overwrite_source();
+  refuse_to_overwrite(source_path_, "the source");
   run_pass_1();
+  if (language_ == source_language::extended) listing_lines_.list_every_byte();
+  refuse_to_overwrite_read_files();
   run_pass_2();
   run_pass_3();
   program_outputs_.check_entry(labels_);
@@ -136,65 +156,12 @@ void assembly_run::open_source(const std::string& source_file_name,
   source_path_ = join_path(source_directory, source_file_name);
   source_read read = sources_.read(source_path_);
   if (!read.ok) throw fatal_error(error_code::source_not_opened).about(source_path_, read.reason);
+  main_identity_ = sources_.identify(source_path_).value_or(file_identity{});
   const std::size_t size = read.text.size;
   lines_.add_file(source_path_, std::move(read.text));
   lines_.reserve_for_source(size);
   records_.reserve_for_source(size);
   labels_.reserve_for_source(size);
-}
-
-namespace {
-
-first_pass_label first_pass_status(labels_handler::label_status status) {
-  switch (status) {
-    case labels_handler::label_added:
-      return first_pass_label::added;
-    case labels_handler::label_already_in_table:
-      return first_pass_label::already_defined;
-    case labels_handler::label_is_reserved_word:
-      return first_pass_label::reserved;
-    default:
-      return first_pass_label::illegal;
-  }
-}
-
-}  // namespace
-
-// Pass 1 reads every line into the line table, parses it into its record, enters its label at
-// the location counter and moves the counter past the line's bytes (an ORG sets it with the
-// labels defined so far: a label further down counts as 0, and a label defined above refuses the
-// ORG). An empty source has one empty line.
-void assembly_run::run_pass_1() {
-  std::uint16_t location_counter = 0;
-  line_table::cursor cursor(lines_, 0);
-  do first_pass_line(cursor.next(), location_counter);
-  while (!cursor.at_end());
-}
-
-void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_counter) {
-  const std::string_view text = lines_.text(line, text_scratch_);
-  const parsed_line& parsed = parser_.parse(text);
-  const std::uint32_t record = records_.append(parsed.header, parsed.items);
-  for (line_output* output : outputs_) output->first_pass_line(location_counter);
-  if (!parsed.label.empty()) {
-    const labels_handler::label_status status =
-        labels_.define_label(parsed.label, location_counter);
-    records_.set_label(record, first_pass_status(status));
-    if (status == labels_handler::label_added)
-      summary_.show_labels(labels_text_(labels_.label_count()));
-  }
-  if (parsed.sets_origin) {
-    evaluation_rules rules;
-    rules.undefined_first_term_goes_on = true;
-    rules.counter = location_counter;
-    evaluation_reads reads;
-    const expression_value origin =
-        expression_evaluator(labels_).evaluate(parsed.origin, text, rules, nullptr, reads);
-    if (!origin.contains_label && origin.valid && origin.value >= 0 && origin.value <= 65535)
-      location_counter = static_cast<std::uint16_t>(origin.value);
-  }
-  location_counter = static_cast<std::uint16_t>(location_counter + parsed.first_pass_size);
-  if (parsed.header.equ_line) resolver_.add_line(line, records_, record);
 }
 
 // The final pass encodes every line's record with the final label values and consumes the
@@ -212,6 +179,25 @@ void assembly_run::run_pass_4() {
     record = reader.end();
   }
   summary_.show_source_lines(lines_text_(line_count_));
+}
+
+// A line's errors, and under them, when its *I failed, the lines that included its file.
+void assembly_run::report_errors(const line_result& line) {
+  const std::uint32_t number = line_count_ - 1;
+  for (const line_error error : line.errors) errors_.report_error(error, location_of(number));
+  while (next_include_failure_ < include_failures_.size() &&
+         include_failures_[next_include_failure_].line < number)
+    ++next_include_failure_;
+  if (next_include_failure_ == include_failures_.size() ||
+      include_failures_[next_include_failure_].line != number)
+    return;
+  for (const std::uint32_t including : include_failures_[next_include_failure_].chain)
+    summary_.included_from(location_of(including));
+}
+
+source_location assembly_run::location_of(std::uint32_t line) const {
+  const source_position at = lines_.position(line);
+  return {lines_.file_name(at.file), at.line};
 }
 
 // The final pass's use of a line: the summary's counts, a control line's command, the errors
@@ -232,10 +218,13 @@ void assembly_run::consume_final_pass_line(const line_result& line) {
     case line_kind::other:
       break;
   }
-  for (const line_error error : line.errors) errors_.report_error(error, line_count_);
+  if (!line.errors.empty()) report_errors(line);
   if (line.sets_origin) object_file_.set_origin(line.origin);
   if (line.has_code()) object_file_.place_bytes(line.bytes, line.address);
-  // A control line's command takes the place of its entry.
-  if (line.kind != line_kind::command) listing_lines_.write_entry(line);
+  // A control line's command takes the place of its entry (an *I that failed has none).
+  if (line.kind != line_kind::command || line.command.letter == 0) listing_lines_.write_entry(line);
   for (line_output* output : outputs_) output->final_pass_line(line_count_, line);
+  while (next_include_end_ < include_ends_.size() &&
+         include_ends_[next_include_end_].after_line == line_count_ - 1)
+    listing_lines_.end_included_file(lines_.file_name(include_ends_[next_include_end_++].file));
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Run_options.h"
@@ -77,10 +79,29 @@ class assembly_run {
   void run(const std::string& source_file_name, const std::string& source_directory,
            const std::string& output_directory);
   void name_outputs(const std::string& output_directory, const std::string& source_file_name);
-  void refuse_to_overwrite_source();
+  void refuse_to_overwrite(const std::string& input, const char* what);
   void clear_unwritten_outputs();
   void first_pass_line(std::uint32_t line, std::uint16_t& location_counter);
+  // Local labels (First_pass.cpp): the scope a line's local labels belong to, and a label's full
+  // name (valid until the next call).
+  void enter_scope(parsed_line& parsed, std::uint32_t line);
+  std::string_view label_name(std::string_view label);
+  void hand_over_equ(const parsed_line& parsed, std::uint32_t line, std::string_view label,
+                     std::string_view text);
+  bool evaluate_equ_now(const parsed_line& parsed, std::string_view label, std::string_view text);
+  // Included and binary files (Included_files.cpp).
+  struct found_file {
+    std::string path;
+    file_identity identity;
+  };
+  std::optional<found_file> find_file(std::string_view name);
+  std::optional<std::uint16_t> read_file(const found_file& found);
+  void include(parsed_line& parsed, std::uint32_t line);
+  std::uint32_t sized_bytes(parsed_line& parsed, std::string_view text, std::uint16_t address);
+  void refuse_to_overwrite_read_files();
   void consume_final_pass_line(const line_result& line);
+  void report_errors(const line_result& line);
+  source_location location_of(std::uint32_t line) const;
   void finish_listing();
 
   summary_interface& summary_;
@@ -99,8 +120,42 @@ class assembly_run {
   error_reporter errors_;
   listing_lines listing_lines_;
   // The program image and the formats the command line asked for: an output at the seam.
-  program_outputs program_outputs_{summary_, store_};
+  program_outputs program_outputs_{lines_, summary_, store_};
   std::vector<line_output*> outputs_;
+  // The source's language, set by its first statement.
+  source_language language_ = source_language::strict;
+  // Pass 1's files being read, the main file at the bottom and the innermost included one on top.
+  struct open_file {
+    line_table::cursor cursor;
+    std::uint16_t file = 0;
+    file_identity identity;
+    bool statement_seen = false;
+    std::uint32_t include_line = 0;  // the *I line that named it
+  };
+  std::vector<open_file> files_;
+  file_identity main_identity_;
+  // Every file read besides the main one, once each, and which of them INCB placed.
+  std::vector<std::pair<file_identity, std::uint16_t>> read_files_;
+  std::vector<std::uint16_t> binary_files_;
+  std::vector<std::string> include_directories_;
+  // Where an included file's lines end: after the run's line `after_line` (from 0).
+  struct include_end {
+    std::uint32_t after_line;
+    std::uint16_t file;
+  };
+  std::vector<include_end> include_ends_;
+  std::size_t next_include_end_ = 0;  // the final pass's
+  // An *I line that failed, with the *I lines (innermost first) that led to its file.
+  struct include_failure {
+    std::uint32_t line;
+    std::vector<std::uint32_t> chain;
+  };
+  std::vector<include_failure> include_failures_;
+  std::size_t next_include_failure_ = 0;  // the final pass's
+  // The owner of the local labels that follow, and its line; a local label's full name.
+  std::string scope_;
+  std::uint32_t scope_line_ = 0;
+  std::string qualified_label_;
   // Pass 1's scratch for a line with tabs, and the final pass's.
   std::string text_scratch_;
   // The final pass's lines and the summary's counts.

@@ -17,7 +17,7 @@ class error_reporter {
       : object_file_(object_file), listing_(listing), summary_(summary) {}
 
   // Reports an error of the source line numbered `line` (from 1).
-  void report_error(line_error error, std::uint32_t line);
+  void report_error(line_error error, const source_location& where);
   std::uint32_t error_count() const { return error_count_; }
 
  private:

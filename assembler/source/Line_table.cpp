@@ -86,6 +86,15 @@ source_position line_table::position(std::uint32_t index) const {
   return {s.file, s.first_number + (index - s.first_line)};
 }
 
+std::string line_table::where(std::uint32_t number) const {
+  const source_position p = position(number - 1);
+  const bool several_files = std::any_of(segments_.begin(), segments_.end(), [&](const segment& s) {
+    return s.file != segments_.front().file;
+  });
+  if (!several_files) return std::to_string(p.line);
+  return files_[p.file].name + ":" + std::to_string(p.line);
+}
+
 line_table::cursor::cursor(line_table& table, std::uint16_t file)
     : table_(table), file_(file), text_(table.files_[file].text.view()) {}
 

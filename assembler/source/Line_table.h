@@ -55,10 +55,15 @@ class line_table {
   };
 
   std::uint32_t size() const { return static_cast<std::uint32_t>(lines_.size()); }
+  // The bytes of a file (of lines or not).
+  std::string_view file_text(std::uint16_t file) const { return files_[file].text.view(); }
   // A line's text with its tabs expanded (into `scratch` when it has any): valid while `scratch`
   // is not changed.
   std::string_view text(std::uint32_t line, std::string& scratch) const;
   source_position position(std::uint32_t line) const;
+  // Where the line numbered `number` in the run (from 1) is, for people: its number alone while the
+  // run's lines come from one file, otherwise FILE:LINE.
+  std::string where(std::uint32_t number) const;
 
  private:
   struct file {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,19 @@ struct source_read {
   std::string reason;  // the system's reason for a failure, when it gave one
 };
 
-// How the core reads its sources: a whole file by name.
+// Which file a name reaches: two names of one file (a link, another hard link, another way to
+// the same folder) give the same identity.
+struct file_identity {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  bool operator==(const file_identity&) const = default;
+};
+
+// How the core reads its sources: a whole file by name, and which file a name reaches.
 class source_access {
  public:
   virtual ~source_access() = default;
   virtual source_read read(const std::string& path) = 0;
+  // Nothing when the name reaches no file.
+  virtual std::optional<file_identity> identify(const std::string& path) = 0;
 };

@@ -57,3 +57,10 @@ source_read linux_source_access::read(const std::string& path) {
   result.text.size = size;
   return result;
 }
+
+std::optional<file_identity> linux_source_access::identify(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return file_identity{static_cast<std::uint64_t>(info.st_dev),
+                       static_cast<std::uint64_t>(info.st_ino)};
+}

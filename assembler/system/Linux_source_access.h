@@ -9,4 +9,6 @@ class linux_source_access : public source_access {
   // be read. A file whose size the system does not report (as in /proc) is read to its end all
   // the same.
   source_read read(const std::string& path) override;
+  // The file's device and inode (stat follows links).
+  std::optional<file_identity> identify(const std::string& path) override;
 };

@@ -291,8 +291,8 @@ TEST(Run, ListingThatCannotBeCreatedLeavesNoObjectFile) {
 class summary_that_edits_the_source : public test_support::recording_summary {
  public:
   explicit summary_that_edits_the_source(std::string path) : path_(std::move(path)) {}
-  void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
-    recording_summary::line_error(line, code, text);
+  void line_error(const source_location& where, unsigned code, std::string_view text) override {
+    recording_summary::line_error(where, code, text);
     std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(-4, std::ios::end);
     file << "E";

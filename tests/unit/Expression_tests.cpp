@@ -23,9 +23,8 @@ class ExpressionTest : public ::testing::Test {
     evaluation_rules rules;
     rules.counter = location;
     rules.undefined_first_term_goes_on = first_pass;
-    evaluation_reads reads;
     errors.clear();
-    return evaluator.evaluate(parse_expression(text, text), text, rules, &errors, reads);
+    return evaluator.evaluate(parse_expression(text, text), text, rules, &errors, nullptr);
   }
   std::vector<unsigned> reported() const {
     std::vector<unsigned> codes;

@@ -163,7 +163,7 @@ TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
                      {0x123, false, "0123    "},   {0x1234567, false, "01234567"}};
   std::string expected;
   for (const auto& c : cases) {
-    const listing_writer::code_fields fields{0x12AB, true, c.value, c.leading_zero};
+    const listing_writer::code_fields fields{0x12AB, true, c.value, c.leading_zero, {}};
     listing.write_entry_start(&fields).write_char('|');
     expected += "12AB  " + std::string(c.text) + " |";
   }
@@ -172,7 +172,7 @@ TEST_F(ListingFile, CodeFieldIsEightCharactersWide) {
 
 TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
   listing.write_decimal(123, true).write_char('|');  // right-justified before any hexadecimal
-  const listing_writer::code_fields hex{0xA, true, 0xC9, false};
+  const listing_writer::code_fields hex{0xA, true, 0xC9, false, {}};
   listing.write_entry_start(&hex).write_char('|');
   listing.write_count(7, 2).write_char('|');
   listing.write_decimal(123, true).write_char('|');  // left-justified afterwards
@@ -181,10 +181,24 @@ TEST_F(ListingFile, NumbersHaveTheirWidthsAndFills) {
   EXPECT_EQ(body(), "  123 |000A  C9       | 7|123   |70000 |a\r\nb");
 }
 
+// An extended source's entries show bytes as they are, leading zeros too; the lines of further
+// bytes hold the code fields alone, without trailing blanks, in either address format.
+TEST_F(ListingFile, EveryByteAndContinuationLines) {
+  const std::uint8_t bytes[] = {0x00, 0x00, 0x01, 0xFF, 0x00};
+  listing_writer::code_fields fields{0x8000, true, 0, false, std::span(bytes).first(4)};
+  listing.write_entry_start(&fields).write_entry_end("X", false);
+  fields.address = 0x8004;
+  fields.bytes = std::span(bytes).subspan(4);
+  listing.write_continuation(fields);
+  fields.hex_address = false;
+  listing.write_continuation(fields);
+  EXPECT_EQ(body(), "8000  000001FF    X\r\n8004  00\r\n32772 00\r\n");
+}
+
 // An entry with a decimal address, one without code (blanks), the end of an entry with and
 // without a timing field, and label-section lines padded to 13 columns (or longer).
 TEST_F(ListingFile, EntriesAndLabelLines) {
-  const listing_writer::code_fields decimal{65535, false, 0x3E05, true};
+  const listing_writer::code_fields decimal{65535, false, 0x3E05, true, {}};
   listing.write_entry_start(&decimal).write_entry_end("X", false);
   listing.write_entry_start(nullptr).write_entry_end("Y", true);
   listing.write_label_line("AB", 0x1F).write_label_line("FOURTEENCHARSX", 0xFFFF);

@@ -65,8 +65,8 @@ class recording_summary : public summary_interface {
   void show_data_bytes(std::string_view t) override { figures["data bytes"] = t; }
   void show_object_file_produced() override { figures["object file produced"] = "Yes"; }
   void show_time(std::string_view t) override { figures["time"] = t; }
-  void line_error(std::uint32_t line, unsigned code, std::string_view) override {
-    errors.emplace_back(line, code);
+  void line_error(const source_location& where, unsigned code, std::string_view) override {
+    errors.emplace_back(where.line, code);
   }
 
   std::string figure(const std::string& name) const {
