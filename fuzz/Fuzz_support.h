@@ -3,13 +3,18 @@
 // fuzzer keeps the input as a crash.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "Temporary_files.h"
+#include "base/Error_catalogue.h"
+#include "parse/Line_parser.h"
+#include "source/Line_table.h"
 
 namespace fuzz_support {
 
@@ -25,6 +30,26 @@ inline void check(bool condition, const char* what) {
 // A directory under the system's temporary directory; a harness keeps one for the whole process.
 using scratch_directory = temporary_files::temporary_directory;
 using temporary_files::read_file;
+
+// Whether the source's first statement opts into the extended language, read as the run reads its
+// lines (a carriage return without a line feed before it ends the search).
+inline bool opts_in_extended(std::string_view source) {
+  source_text text;
+  text.bytes = std::make_unique<char[]>(source.size() + 1);
+  std::copy(source.begin(), source.end(), text.bytes.get());
+  text.size = source.size();
+  line_table lines;
+  lines.add_file("source", std::move(text));
+  std::string scratch;
+  try {
+    for (line_table::cursor cursor(lines, 0); !cursor.at_end();) {
+      const std::string_view line = lines.text(cursor.next(), scratch);
+      if (is_statement(line)) return opts_in(line);
+    }
+  } catch (const fatal_error&) {
+  }
+  return false;
+}
 
 inline void write_file(const std::string& path, std::string_view bytes) {
   check(temporary_files::write_file(path, bytes), "source file written");

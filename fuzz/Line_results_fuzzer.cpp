@@ -2,10 +2,10 @@
 // carriage return or CR LF pair (so source files serve as inputs as they are), saved with CR LF
 // line ends and assembled by an assembly_run, with a checking output at the run's seam. Besides
 // what the sanitizers catch: a line's address is where the previous line left the location
-// counter (its address plus its bytes, or its ORG), a line places at most four bytes, an
-// instruction has a timing text, and in a run without errors every line has the same address in
-// the final pass as in pass 1 (sizes depend on syntax only). With errors the addresses may
-// differ: an ORG of a label defined further down counts the label as 0 in pass 1 and is refused
+// counter (its address plus its bytes, or its ORG), a line of a strict source places at most
+// four bytes, an instruction has a timing text, and in a run without errors every line has the same
+// address in the final pass as in pass 1 (sizes depend on syntax only). With errors the addresses
+// may differ: an ORG of a label defined further down counts the label as 0 in pass 1 and is refused
 // (error 30) in the final pass.
 #include <algorithm>
 #include <cstddef>
@@ -50,13 +50,14 @@ std::string source_of(std::string_view input) {
 class checking_output : public line_output {
  public:
   // An empty source has one (empty) line in pass 1 and none in the final pass.
-  explicit checking_output(bool empty_source) : empty_source_(empty_source) {}
+  checking_output(bool empty_source, bool extended)
+      : empty_source_(empty_source), extended_(extended) {}
 
   void first_pass_line(std::uint16_t address) override { first_pass_addresses_.push_back(address); }
 
   void final_pass_line(std::uint32_t line_number, const line_result& line) override {
     check(line.address == next_address_, "a line starts where the previous one left off");
-    check(line.bytes.size() <= 4, "at most four bytes");
+    check(extended_ || line.bytes.size() <= 4, "at most four bytes in a strict source");
     check(!line.instruction || !line.instruction->timing().empty(),
           "an instruction has a timing text");
     next_address_ = line.sets_origin ? line.origin
@@ -75,6 +76,7 @@ class checking_output : public line_output {
 
  private:
   bool empty_source_;
+  bool extended_;
   std::vector<std::uint16_t> first_pass_addresses_;
   std::uint16_t next_address_ = 0;
   std::uint32_t lines_ = 0;
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string source = source_of({reinterpret_cast<const char*>(data), size});
   write_file(source_path, source);
   null_summary summary;
-  checking_output output(source.empty());
+  checking_output output(source.empty(), opts_in_extended(source));
   linux_source_access sources;
   memory_outputs::memory_output_store outputs;
   assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);

@@ -37,6 +37,7 @@ std::optional<assembly_run::found_file> assembly_run::find_file(std::string_view
 std::optional<std::uint16_t> assembly_run::read_file(const found_file& found) {
   for (const auto& [identity, file] : read_files_)
     if (identity == found.identity) return file;
+  if (lines_.full()) return std::nullopt;
   source_read read = sources_.read(found.path);
   if (!read.ok) return std::nullopt;
   const std::uint16_t file = lines_.add_file(found.path, std::move(read.text));

@@ -26,8 +26,10 @@ class line_table {
   // Room for the lines of sources of `source_bytes` bytes.
   void reserve_for_source(std::size_t source_bytes);
 
-  // Takes a file's text; returns its index.
+  // Takes a file's text; returns its index. A run holds at most 65535 files (their indexes fit 16
+  // bits, #FFFF being none); add no further file once `full`.
   std::uint16_t add_file(std::string name, source_text text);
+  bool full() const { return files_.size() >= 0xFFFF; }
   const std::string& file_name(std::uint16_t file) const { return files_[file].name; }
   std::size_t file_size(std::uint16_t file) const { return files_[file].text.size; }
 

@@ -19,6 +19,7 @@
 #include "system/Linux_source_access.h"
 
 // After the core's headers: the outcome is made with the summary interface they declare.
+#include "Fuzz_support.h"
 #include "Outcome.h"
 #include "system/Instruction_library.h"
 
@@ -27,8 +28,8 @@ namespace {
 // The reference server on two pipes. A server that stopped (killed from outside, say) is started
 // again and asked again; only a server that cannot answer a fresh request stops the check.
 struct reference_server {
-  FILE* to = nullptr;
-  FILE* from = nullptr;
+  int to = -1;
+  int from = -1;
   pid_t pid = 0;
   reference_server() { start(); }
   void start() {
@@ -52,35 +53,40 @@ struct reference_server {
     }
     ::close(request[0]);
     ::close(answer[1]);
-    to = ::fdopen(request[1], "wb");
-    from = ::fdopen(answer[0], "rb");
+    to = request[1];
+    from = answer[0];
     ::signal(SIGPIPE, SIG_IGN);
   }
   bool ask(const std::string& source, std::string& text) {
-    const auto size = static_cast<std::uint32_t>(source.size());
-    std::fwrite(&size, sizeof size, 1, to);
-    std::fwrite(source.data(), 1, source.size(), to);
-    std::fflush(to);
-    std::uint32_t length = 0;
-    if (std::fread(&length, sizeof length, 1, from) != 1) return false;
-    text.assign(length, '\0');
-    return std::fread(text.data(), 1, length, from) == length;
+    return differential::send(to, source) && differential::receive(from, text);
   }
   std::string outcome(const std::string& source) {
     std::string text;
     if (ask(source, text)) return text;
+    // A server that still runs may be half-way through a request: it goes.
+    ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     std::fprintf(stderr, "differential: the reference server stopped (status %d); started again\n",
                  status);
-    std::fclose(to);
-    std::fclose(from);
+    ::close(to);
+    ::close(from);
     start();
     if (!ask(source, text)) {
       std::fprintf(stderr, "differential: the reference server cannot answer\n");
       std::abort();
     }
     return text;
+  }
+};
+
+// The summary interface of this core: lines by file and number (a strict source has one file).
+struct core_summary : differential::recording_summary {
+  void line_error(const source_location& where, unsigned code, std::string_view text) override {
+    record_error(where.line, code, text);
+  }
+  void line_warning(const source_location& where, std::string_view text) override {
+    record_warning(where.line, text);
   }
 };
 
@@ -94,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::string(path);
   }();
   const std::string source = differential::source_of({reinterpret_cast<const char*>(data), size});
-  const std::string expected = server.outcome(source);
+  // The reference does not know the extended language: such a source is only assembled (for
+  // crashes), not compared.
+  const bool compared = !fuzz_support::opts_in_extended(source);
+  const std::string expected = compared ? server.outcome(source) : std::string();
 
   const std::string source_path = directory + "/DIFF.asm";
   const std::string listing_path = directory + "/DIFF.lst";
@@ -104,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FILE* file = std::fopen(source_path.c_str(), "wb");
   std::fwrite(source.data(), 1, source.size(), file);
   std::fclose(file);
-  differential::recording_summary summary;
+  core_summary summary;
   linux_source_access sources;
   linux_output_store outputs;
   assembly_run run(instruction_table::shared_directory(), summary, sources, outputs);
@@ -117,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string found =
       differential::outcome(fatal, run.error_count(), summary, listing_path, object_path);
-  if (found != expected) {
+  if (compared && found != expected) {
     std::fprintf(stderr, "differential: outcomes differ\n--- reference\n%s\n--- this core\n%s\n",
                  expected.c_str(), found.c_str());
     std::abort();

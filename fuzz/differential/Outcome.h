@@ -5,7 +5,9 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -16,6 +18,9 @@
 
 namespace differential {
 
+// The figures a run showed and its errors and warnings by line. Each side records the errors and
+// warnings through its own core's summary interface (see its line_error and line_warning), into
+// the same text.
 class recording_summary : public summary_interface {
  public:
   void show_source_lines(std::string_view t) override { figures["lines"] = t; }
@@ -27,15 +32,53 @@ class recording_summary : public summary_interface {
   void show_data_bytes(std::string_view t) override { figures["data bytes"] = t; }
   void show_object_file_produced() override { figures["produced"] = "Yes"; }
   void show_time(std::string_view) override {}
-  void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
+  void record_error(std::uint32_t line, unsigned code, std::string_view text) {
     events << "error " << line << ' ' << code << ' ' << text << '\n';
   }
-  void line_warning(std::uint32_t line, std::string_view text) override {
+  void record_warning(std::uint32_t line, std::string_view text) {
     events << "warning " << line << ' ' << text << '\n';
   }
   std::map<std::string, std::string> figures;
   std::ostringstream events;
 };
+
+// Reads or writes all `size` bytes of a pipe, through interruptions by signals.
+inline bool read_all(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+inline bool write_all(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A message on a pipe: a 32-bit length, then the bytes.
+inline bool send(int fd, const std::string& text) {
+  const auto length = static_cast<std::uint32_t>(text.size());
+  return write_all(fd, &length, sizeof length) && write_all(fd, text.data(), text.size());
+}
+
+inline bool receive(int fd, std::string& text) {
+  std::uint32_t length = 0;
+  if (!read_all(fd, &length, sizeof length)) return false;
+  text.assign(length, '\0');
+  return read_all(fd, text.data(), length);
+}
 
 inline bool exists(const std::string& path) {
   struct stat info {};

@@ -1,7 +1,9 @@
 // The reference side of the differential check, built against the core of an earlier revision:
 // reads sources from standard input (a 32-bit length, then the bytes), assembles each in a
 // scratch directory as the command-line tool does, and answers with the outcome (a 32-bit length,
-// then the text).
+// then the text). It is written for the revision before the core became stages over a line table
+// (2d68381), whose run took the instruction directory and the summary alone; fuzz/differential/
+// README.md says how to build it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,19 +11,25 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/Error_catalogue.h"
-#include "base/Summary_interface.h"
-#include "instructions/Instruction_table.h"
-#include "run/Assembly_run.h"
+#include "Assembly_run.h"
+#include "Error_catalogue.h"
+#include "Instruction_table.h"
+#include "Summary_interface.h"
 
 // After the core's headers: the outcome is made with the summary interface they declare.
 #include "Outcome.h"
 
 namespace {
 
-bool read_exactly(void* data, std::size_t size) {
-  return std::fread(data, 1, size, stdin) == size;
-}
+// The summary interface of the reference revision: lines by number.
+struct reference_summary : differential::recording_summary {
+  void line_error(std::uint32_t line, unsigned code, std::string_view text) override {
+    record_error(line, code, text);
+  }
+  void line_warning(std::uint32_t line, std::string_view text) override {
+    record_warning(line, text);
+  }
+};
 
 }  // namespace
 
@@ -33,16 +41,14 @@ int main(int argc, char** argv) {
   const std::string object_path = directory + "/DIFF.obj";
   const auto& instructions = instruction_table::shared_directory();
   while (true) {
-    std::uint32_t size = 0;
-    if (!read_exactly(&size, sizeof size)) return 0;
-    std::string source(size, '\0');
-    if (!read_exactly(source.data(), size)) return 1;
+    std::string source;
+    if (!differential::receive(0, source)) return 0;
     std::remove(listing_path.c_str());
     std::remove(object_path.c_str());
     FILE* file = std::fopen(source_path.c_str(), "wb");
     std::fwrite(source.data(), 1, source.size(), file);
     std::fclose(file);
-    differential::recording_summary summary;
+    reference_summary summary;
     assembly_run run(instructions, summary);
     unsigned fatal = 0;
     try {
@@ -53,9 +59,6 @@ int main(int argc, char** argv) {
     }
     const std::string text =
         differential::outcome(fatal, run.error_count(), summary, listing_path, object_path);
-    const auto length = static_cast<std::uint32_t>(text.size());
-    std::fwrite(&length, sizeof length, 1, stdout);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (!differential::send(1, text)) return 1;
   }
 }
