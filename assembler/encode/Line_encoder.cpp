@@ -145,7 +145,11 @@ std::int64_t line_encoder::sizing_value(std::span<const std::uint8_t> tokens) {
 
 // DEFS: COUNT bytes of BYTE (0 without one).
 void line_encoder::fill(const record_item& item) {
+  const std::size_t errors = result_.errors.size();
   const std::int64_t count = sizing_value(item.tokens);
+  // Pass 1 could not size the line: its values have errors, or they are known only now.
+  if (item.unsized && result_.errors.size() == errors)
+    error(line_error::value_not_known_in_first_pass);
   std::uint8_t byte = 0;
   if (item.has_second) {
     const expression_value v =
@@ -155,7 +159,7 @@ void line_encoder::fill(const record_item& item) {
     else
       byte = byte_of(v.value);
   }
-  if (count <= 0) return;
+  if (count <= 0 || item.unsized) return;
   const std::vector<std::uint8_t> bytes(
       static_cast<std::size_t>(std::min<std::int64_t>(count, 0x10001)), byte);
   place(bytes.data(), bytes.size());
@@ -175,6 +179,7 @@ void line_encoder::binary(const record_item& item) {
   if (offset > static_cast<std::int64_t>(file.size()) ||
       length > static_cast<std::int64_t>(file.size()) - offset)
     return error(line_error::range_outside_binary_file);
+  if (item.unsized) return error(line_error::value_not_known_in_first_pass);
   place(reinterpret_cast<const std::uint8_t*>(file.data()) + offset,
         static_cast<std::size_t>(length));
 }

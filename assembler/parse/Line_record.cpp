@@ -155,6 +155,7 @@ void record_writer::include() {
 // A flag byte says which expressions follow.
 void record_writer::fill(std::span<const std::uint8_t> count, std::span<const std::uint8_t> byte) {
   put(fill_tag);
+  sizing_field_ = bytes_.size();
   put(byte.empty() ? 0 : 1);
   put_tokens(count);
   put_tokens(byte);
@@ -164,6 +165,7 @@ void record_writer::binary(std::span<const std::uint8_t> offset,
                            std::span<const std::uint8_t> length) {
   put(binary_tag);
   put_file_field();
+  sizing_field_ = bytes_.size();
   put(static_cast<std::uint8_t>((offset.empty() ? 0 : 1) | (length.empty() ? 0 : 2)));
   put_tokens(offset);
   put_tokens(length);
@@ -294,13 +296,15 @@ bool line_records::reader::next(record_item& item) {
       const std::uint8_t present = bytes_[position_++];
       item.has_tokens = (present & 1) != 0;
       item.has_second = (present & 2) != 0;
+      item.unsized = (present & record_writer::unsized_flag) != 0;
       if (item.has_tokens) item.tokens = tokens_at(position_);
       if (item.has_second) item.second = tokens_at(position_);
       return true;
     }
     case fill_tag:
       item.type = record_item::kind::fill;
-      item.has_second = bytes_[position_++] != 0;
+      item.unsized = (bytes_[position_] & record_writer::unsized_flag) != 0;
+      item.has_second = (bytes_[position_++] & 1) != 0;
       item.has_tokens = true;
       item.tokens = tokens_at(position_);
       if (item.has_second) item.second = tokens_at(position_);

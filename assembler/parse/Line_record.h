@@ -69,6 +69,8 @@ struct record_item {
   std::uint16_t file = 0;
   bool failed = false;
   line_error failure = line_error::illegal_character;
+  // DEFS and INCB: pass 1 could not size the line, which therefore places nothing.
+  bool unsized = false;
 };
 
 // Label statuses as the label table gives them in the first pass.
@@ -115,6 +117,9 @@ class record_writer {
   std::size_t file_field() const { return file_field_; }
   void set_file(std::size_t field, std::uint16_t file);
   void set_failure(std::size_t field, line_error failure);
+  // Marks the last fill or binary item as one pass 1 could not size.
+  void set_unsized() { bytes_[sizing_field_] |= unsized_flag; }
+  static constexpr std::uint8_t unsized_flag = 0x80;
   std::span<const std::uint8_t> written() const { return bytes_; }
 
  private:
@@ -126,6 +131,7 @@ class record_writer {
   void put_file_field();
   std::vector<std::uint8_t> bytes_;
   std::size_t file_field_ = 0;
+  std::size_t sizing_field_ = 0;
 };
 
 // Every record of a run, one after the other in one store of bytes; lines without an item take

@@ -68,7 +68,7 @@ void assembly_run::include(parsed_line& parsed, std::uint32_t line) {
 }
 
 // The bytes the first pass gives a line that values size: DEFS's count, INCB's file, offset and
-// length (0 when one of them is wrong: the final pass reports it).
+// length.
 std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view text,
                                         std::uint16_t address) {
   evaluation_rules rules;
@@ -82,9 +82,15 @@ std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view te
         expression_evaluator(labels_).evaluate(expression, text, rules, &errors, nullptr);
     return !v.valid || errors.size() != before || v.value < 0 ? -1 : v.value;
   };
+  // A line pass 1 cannot size places nothing; the final pass says why.
+  const auto unsized = [&] {
+    parsed.items.set_unsized();
+    return 0u;
+  };
   if (parsed.sizing == parsed_line::sized_by::fill) {
     const std::int64_t count = parsed.has_count ? value_of(parsed.count) : -1;
-    return count < 0 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(count, 0x10001));
+    if (count < 0) return unsized();
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(count, 0x10001));
   }
   const std::size_t field = parsed.items.file_field();
   const std::optional<found_file> found = find_file(parsed.file);
@@ -98,6 +104,6 @@ std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view te
   const std::int64_t size = static_cast<std::int64_t>(lines_.file_text(*file).size());
   const std::int64_t offset = parsed.has_count ? value_of(parsed.count) : 0;
   const std::int64_t length = parsed.has_length ? value_of(parsed.length) : size - offset;
-  if (offset < 0 || length < 0 || offset > size || length > size - offset) return 0;
+  if (offset < 0 || length < 0 || offset > size || length > size - offset) return unsized();
   return static_cast<std::uint32_t>(length);
 }
