@@ -30,6 +30,8 @@ inline constexpr const char* usage_text =
     "                                  (NAME-cpc.sna)\n"
     "                        sym       every label as NAME: equ 0HHHHh\n"
     "                        map       the memory map: blocks, sizes, lines and overlaps\n"
+    "                        sld       the source-level debug map DeZog (VS Code) reads: each\n"
+    "                                  line's address, the labels, WPMEM/LOGPOINT/ASSERTION\n"
     "      --entry ADDRESS|LABEL  start address for the formats that carry one\n"
     "                        (default: the lowest address written)\n"
     "      --fill BYTE       value for gaps in images (default 0)\n"

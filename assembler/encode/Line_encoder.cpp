@@ -39,12 +39,14 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
   result_.errors.clear();
   result_.command = {};
   result_.kind = header_.kind;
+  result_.equ_line = header_.equ_line;
   scope_.clear();
   if (header_.has_scope) {
     // The owner's label: its line's label field, up to its first blank.
     const std::string_view owner = lines_.text(header_.scope_line, scope_text_);
     scope_.assign(owner.substr(0, std::min(owner.find(' '), longest_label)));
   }
+  result_.label = header_.label == first_pass_label::added ? label_name() : std::string_view();
   // The label is entered before anything else on its line is read.
   switch (header_.label) {
     case first_pass_label::already_defined:

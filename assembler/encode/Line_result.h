@@ -38,6 +38,10 @@ struct line_result {
   // Set when kind is line_kind::command.
   control_command command;
   line_kind kind = line_kind::other;
+  // The label the line defined (a local one by its full name), valid until the next line is
+  // encoded; empty when it defined none. `equ_line`: its value is an EQU's.
+  std::string_view label;
+  bool equ_line = false;
 
   // The bytes the listing shows (at most four), first byte most significant.
   std::uint32_t listed_code() const {

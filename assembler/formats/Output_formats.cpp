@@ -32,7 +32,7 @@ struct format_entry {
 
 // BLOAD and AMSDOS files are named .bin, as their machines name them; the CPC snapshot is a .sna
 // too, named apart from the Spectrum's so that both can be written at once.
-const std::array<format_entry, 12> formats{{
+const std::array<format_entry, 13> formats{{
     {{"bin", "bin"}, [](const output_sources& s) { return binary_image(s.program); }},
     {{"com", "com"}, [](const output_sources& s) { return cpm_program(s.program); }},
     {{"tap", "tap"}, [](const output_sources& s) { return zx_tape(s.program); }},
@@ -48,6 +48,8 @@ const std::array<format_entry, 12> formats{{
      [](const output_sources& s) {
        return as_bytes(memory_map(s.program.image, s.source_name, s.lines));
      }},
+    {{"sld", "sld"},
+     [](const output_sources& s) { return as_bytes(s.debug_lines.text(s.labels, s.lines)); }},
 }};
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/Debug_map.h"
 #include "formats/Machine_format.h"
 #include "formats/Symbol_file.h"
 #include "source/Line_table.h"
@@ -34,6 +35,8 @@ struct output_sources {
   std::string_view file_name;
   // The run's lines, which name the lines the image records.
   const line_table& lines;
+  // What the final pass gave the debug map (gathered only when it is asked for).
+  const debug_map& debug_lines;
 };
 
 format_result build_output(std::string_view format, const output_sources& sources);

@@ -44,8 +44,18 @@ std::vector<std::string> program_outputs::unwritten_files() const {
   return files;
 }
 
+void program_outputs::set_options(const output_options& options,
+                                  const std::string& source_file_name) {
+  options_ = options;
+  source_file_name_ = source_file_name;
+  debug_map_asked_ = false;
+  for (const auto& request : options_.requests)
+    debug_map_asked_ = debug_map_asked_ || request.format == "sld";
+}
+
 void program_outputs::final_pass_line(std::uint32_t line_number, const line_result& line) {
   image_.place(line.address, line.bytes, line_number);
+  if (debug_map_asked_) debug_map_.add_line(line_number, line, language_);
   // The last overlap may still grow with the next line's bytes.
   const std::size_t overlaps = image_.overlaps().size();
   if (overlaps > 1) report_overlaps(overlaps - 1);
@@ -81,8 +91,12 @@ void program_outputs::write(const labels_handler::label_table& labels) {
   const std::uint16_t start = entry(labels);
   for (const auto& request : options_.requests) {
     const std::string file_name = file_stem(request.path.substr(request.path.rfind('/') + 1));
-    const output_sources sources{
-        {image_, name, start, options_.fill}, labels, source_file_name_, file_name, lines_};
+    const output_sources sources{{image_, name, start, options_.fill},
+                                 labels,
+                                 source_file_name_,
+                                 file_name,
+                                 lines_,
+                                 debug_map_};
     const format_result result = build_output(request.format, sources);
     if (result.refused()) {
       refusals_.push_back(result.refusal);

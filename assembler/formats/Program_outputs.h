@@ -9,6 +9,7 @@
 #include "base/Run_options.h"
 #include "base/Summary_interface.h"
 #include "encode/Line_result.h"
+#include "formats/Debug_map.h"
 #include "formats/Program_image.h"
 #include "output/Output_store.h"
 #include "resolve/Labels.h"
@@ -20,10 +21,9 @@ class program_outputs : public line_output {
   program_outputs(const line_table& lines, summary_interface& summary, output_store& store)
       : lines_(lines), summary_(summary), store_(store) {}
 
-  void set_options(const output_options& options, const std::string& source_file_name) {
-    options_ = options;
-    source_file_name_ = source_file_name;
-  }
+  void set_options(const output_options& options, const std::string& source_file_name);
+  // The source's language, which decides where a line's comment begins (for the debug map).
+  void set_language(source_language language) { language_ = language; }
   // Throws fatal_error when a format's file would be `input`, a file the run reads (`what` names
   // it in the message: "the source", "an included file").
   void refuse_to_overwrite(const std::string& input, const char* what) const;
@@ -60,4 +60,8 @@ class program_outputs : public line_output {
   std::vector<std::string> written_;
   program_image image_;
   std::size_t overlaps_reported_ = 0;
+  // Gathered from the final pass only when the debug map is asked for.
+  bool debug_map_asked_ = false;
+  source_language language_ = source_language::strict;
+  debug_map debug_map_;
 };

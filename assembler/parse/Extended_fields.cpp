@@ -1,6 +1,7 @@
 // The fields of an extended source: an operand that ends at the first blank outside a string, its
 // items, the directives the extended language adds (DEFM, DEFS, INCB, OPT, lists after DEFB and
 // DEFW) and *I. The columns, the mnemonics and the errors of the strict language stay as they are.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,17 +94,16 @@ bool wholly_parenthesised(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
-std::size_t line_parser::extended_operand_end(std::size_t start) const {
+// Where an extended operand that starts at `start` ends: at the first blank outside a string. A
+// string without its closing quote runs to the end of the line (reading it says so).
+std::size_t operand_end_outside_strings(std::string_view text, std::size_t start) {
   bool term_may_begin = true;
   std::size_t p = start;
-  while (p < text_.size() && text_[p] != ' ') {
-    const char c = text_[p];
+  while (p < text.size() && text[p] != ' ') {
+    const char c = text[p];
     if ((c == '"' || c == '\'') && term_may_begin) {
-      const std::size_t end = string_end(text_, p);
-      // A string without its closing quote runs to the end of the line; reading it says so.
-      if (end == std::string_view::npos) return text_.size();
+      const std::size_t end = string_end(text, p);
+      if (end == std::string_view::npos) return text.size();
       p = end;
       term_may_begin = false;
       continue;
@@ -112,6 +112,12 @@ std::size_t line_parser::extended_operand_end(std::size_t start) const {
     ++p;
   }
   return p;
+}
+
+}  // namespace
+
+std::size_t line_parser::extended_operand_end(std::size_t start) const {
+  return operand_end_outside_strings(text_, start);
 }
 
 // *I FILE: column 3 a blank, the file's name from column 4 to the end of the line, trailing blanks
@@ -340,4 +346,20 @@ bool opts_in(std::string_view text) {
   const std::string_view rest = text.substr(statement.size());
   const std::size_t next = rest.find_first_not_of(' ');
   return rest.empty() || (next != 0 && (next == std::string_view::npos || rest[next] == ';'));
+}
+
+std::size_t comment_start(std::string_view text, source_language language) {
+  if (!text.empty() && text[0] == '*') return std::string_view::npos;
+  const auto comment_at = [&](std::size_t p) {
+    return text[p] == ';' && (p == 0 || text[p - 1] == ' ');
+  };
+  constexpr std::size_t operand_column = 19;
+  std::size_t p = 0;
+  for (; p < std::min(text.size(), operand_column); ++p)
+    if (comment_at(p)) return p;
+  if (language == source_language::extended && p < text.size())
+    p = operand_end_outside_strings(text, p);
+  for (; p < text.size(); ++p)
+    if (comment_at(p)) return p;
+  return std::string_view::npos;
 }

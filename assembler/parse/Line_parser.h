@@ -50,6 +50,9 @@ struct parsed_line {
 // statement that opts a source into the extended language: OPT in column 15, EXTENDED in 20.
 bool is_statement(std::string_view text);
 bool opts_in(std::string_view text);
+// Where a line's comment begins (its ";"), or npos: a ";" in column 1 or after a blank, outside
+// an extended operand's strings. A control line has none (its text is its command's).
+std::size_t comment_start(std::string_view text, source_language language);
 
 class line_parser {
  public:

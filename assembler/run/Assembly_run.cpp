@@ -104,6 +104,7 @@ void assembly_run::run(const std::string& source_file_name, const std::string& s
   refuse_to_overwrite(source_path_, "the source");
   run_pass_1();
   if (language_ == source_language::extended) listing_lines_.list_every_byte();
+  program_outputs_.set_language(language_);
   refuse_to_overwrite_read_files();
   run_pass_2();
   run_pass_3();
