@@ -1,48 +1,22 @@
 #include "Console_summary.h"
 
-#include <charconv>
 #include <cstdio>
 
-namespace {
-
-void append_number(std::string& to, std::uint32_t number) {
-  char digits[10];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  to.append(digits, end);
-}
-
-}  // namespace
-
-// SOURCE:LINE: KIND: TEXT, composed in one buffer and written in one call: a run may report an
-// error or a warning for nearly every line, and formatting each with fprintf cost more than the
-// rest of the run (typical, 88,557 warnings: 513 M instructions in all before, 3xx M after).
-void console_summary::write_diagnostic(std::uint32_t line, std::string_view kind,
-                                       std::string_view text) {
-  diagnostic_.assign(source_).push_back(':');
-  append_number(diagnostic_, line);
-  diagnostic_.append(": ").append(kind).append(": ").append(text).push_back('\n');
+void console_summary::write_diagnostic() {
   std::fwrite(diagnostic_.data(), 1, diagnostic_.size(), stderr);
+  diagnostic_.clear();
 }
 
-// The catalogue text begins with its code, which the prefix already shows.
 void console_summary::line_error(std::uint32_t line, unsigned code, std::string_view text) {
-  const std::size_t blank = text.find(' ');
-  if (blank != std::string_view::npos) text.remove_prefix(blank + 1);
-  std::string kind = "error ";
-  append_number(kind, code);
-  write_diagnostic(line, kind, text);
+  append_line_error(diagnostic_, source_, line, code, text);
+  write_diagnostic();
 }
 
 void console_summary::line_warning(std::uint32_t line, std::string_view text) {
-  write_diagnostic(line, "warning", text);
+  append_line_warning(diagnostic_, source_, line, text);
+  write_diagnostic();
 }
 
 void console_summary::print() const {
-  std::printf(
-      "Object file produced: %s\nCount of data bytes: %s\nCount of source lines: %s\n"
-      "Count of instructions used: %s\nCount of labels used: %s\nCount of directives used: %s\n"
-      "Count of commands used: %s\nCount of errors: %s\nExecution time: %s\n",
-      object_file_produced_.c_str(), data_bytes_.str().c_str(), source_lines_.str().c_str(),
-      instructions_.str().c_str(), labels_.str().c_str(), directives_.str().c_str(),
-      commands_.str().c_str(), errors_.str().c_str(), time_.c_str());
+  std::fputs(text().c_str(), stdout);
 }
