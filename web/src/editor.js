@@ -4,7 +4,7 @@
 // or warning is marked.
 import { EditorSelection, EditorState, RangeSetBuilder, StateEffect, StateField } from '@codemirror/state';
 import { EditorView, Decoration, ViewPlugin, WidgetType, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection } from '@codemirror/view';
-import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
+import { defaultKeymap, history, historyKeymap, insertNewline } from '@codemirror/commands';
 import { columnsOf, tabEnd } from './columns.js';
 import { DIRECTIVES, HEADING_COMMANDS, MNEMONICS, PLAIN_COMMANDS, SIGNED_COMMANDS } from './words.js';
 
@@ -209,7 +209,9 @@ export function createEditor({ parent, text, onChange, onCursor, extraKeys }) {
         highlighter,
         tabDrawer,
         problemMarker,
-        keymap.of([{ key: 'Tab', run: insertBlanksToNextStop }, ...extraKeys, ...historyKeymap, ...defaultKeymap]),
+        // Enter starts the next line in column 1: every field has its own column, so no indentation
+        // carries over.
+        keymap.of([{ key: 'Tab', run: insertBlanksToNextStop }, { key: 'Enter', run: insertNewline }, ...extraKeys, ...historyKeymap, ...defaultKeymap]),
         EditorView.contentAttributes.of({ 'aria-label': 'Source', spellcheck: 'false', autocapitalize: 'off', autocorrect: 'off' }),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) onChange();

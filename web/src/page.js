@@ -59,6 +59,8 @@ class Page {
     });
     this.showOptions();
     this.wireControls();
+    // A link pasted into the address of the page open changes only the fragment.
+    window.addEventListener('hashchange', () => this.followLink());
     this.loadExamples();
     this.assembleNow();
   }
@@ -122,7 +124,15 @@ class Page {
 
   schedule() {
     clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.assembleNow(), DEBOUNCE_MS);
+    this.timer = setTimeout(() => {
+      this.timer = 0;
+      this.assembleNow();
+    }, DEBOUNCE_MS);
+  }
+
+  // Whether everything typed so far is assembled and shown (for tests and measurements).
+  idle() {
+    return this.timer === 0 && !this.busy && !this.pending;
   }
 
   assembleNow() {
@@ -325,6 +335,13 @@ class Page {
 
   // --- the address
 
+  followLink() {
+    if (location.hash === this.fragment) return;
+    const state = readFragment(location.hash);
+    this.say(state.unreadable ? 'The link\'s source could not be read; a new document was opened.' : '');
+    this.replaceDocument(state.text ?? NEW_DOCUMENT, state.name ?? DEFAULT_NAME, state.options);
+  }
+
   followAddress() {
     const state = { text: this.text(), name: $('name').value, options: this.options };
     let fragment = writeFragment(state);
@@ -335,6 +352,7 @@ class Page {
     } else if ($('message').textContent.startsWith('This source is too large')) {
       this.say('');
     }
+    this.fragment = fragment;
     if (fragment !== location.hash) history.replaceState(null, '', fragment);
   }
 

@@ -1,6 +1,8 @@
 // Assembles off the page's thread: loads the WebAssembly core once, then answers each request
 // with what `brismore [options] NAME` gives for it, plus the listing line of each source line.
 /* global importScripts, createBrismore */
+import { expandTabs } from './columns.js';
+
 importScripts('brismore.js');
 
 const ready = createBrismore();
@@ -73,22 +75,6 @@ function assemble(module, request) {
   } finally {
     module._brismore_job_destroy(job);
   }
-}
-
-// The tab stops of the source language: columns 15, 20 and 35, then one column.
-function expandTabs(text) {
-  if (text.indexOf('\t') < 0) return text;
-  let out = '';
-  for (const c of text) {
-    if (c !== '\t') {
-      out += c;
-      continue;
-    }
-    const n = out.length;
-    const target = n <= 13 ? 14 : n <= 18 ? 19 : n <= 33 ? 34 : n + 1;
-    out += ' '.repeat(target - n);
-  }
-  return out;
 }
 
 // For each source line (from 0), the first and last listing line (from 0) of its entry, or -1:
