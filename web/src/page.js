@@ -136,19 +136,21 @@ class Page {
   }
 
   assembleNow() {
-    this.followAddress();
+    const started = performance.now();
     const name = $('name').value;
     const nameOk = NAME_RULE.test(name);
     $('name-error').textContent = nameOk ? '' : 'The name must end in a dot and three characters (program.asm).';
     $('name').setAttribute('aria-invalid', String(!nameOk));
-    if (!nameOk) return;
-    if (this.busy) {
+    const text = this.text();
+    if (nameOk && !this.busy) {
+      this.busy = true;
+      this.started = started;
+      this.worker.postMessage({ id: ++this.requestId, name, text, options: this.arguments() });
+    } else if (nameOk) {
       this.pending = true;
-      return;
     }
-    this.busy = true;
-    this.started = performance.now();
-    this.worker.postMessage({ id: ++this.requestId, name, text: this.text(), options: this.arguments() });
+    // While the worker assembles.
+    this.followAddress(text);
   }
 
   show(result) {
@@ -342,11 +344,14 @@ class Page {
     this.replaceDocument(state.text ?? NEW_DOCUMENT, state.name ?? DEFAULT_NAME, state.options);
   }
 
-  followAddress() {
-    const state = { text: this.text(), name: $('name').value, options: this.options };
-    let fragment = writeFragment(state);
+  followAddress(text) {
+    const state = { text, name: $('name').value, options: this.options };
     const base = location.href.replace(/#.*$/, '');
-    if (base.length + fragment.length > LINK_LIMIT) {
+    // Base64 makes four characters of every three bytes, and a character is at least a byte: a
+    // longer text is not encoded at all.
+    const tooLarge = base.length + (state.text.length * 4) / 3 > LINK_LIMIT;
+    let fragment = tooLarge ? '' : writeFragment(state);
+    if (tooLarge || base.length + fragment.length > LINK_LIMIT) {
       fragment = writeFragment({ ...state, text: undefined });
       this.say('This source is too large for a link (over 2 MB of address): the address keeps only its name and options.');
     } else if ($('message').textContent.startsWith('This source is too large')) {
