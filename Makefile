@@ -21,7 +21,7 @@ INSTALL_BUILD ?= build-install
 INSTALL_OPTIONS ?=
 
 .PHONY: all deps configure build check test format-check demo gui bench fuzz clean test-asan \
-  web web-serve web-test web-bench fuzz-build install
+  web web-serve web-test web-bench web-screenshots fuzz-build install
 
 all: build
 
@@ -91,6 +91,10 @@ web-test: web build
 # The page's speed figures in headless Chromium, written into their section of bench/RESULTS.md.
 web-bench: web build
 	node bench/web_bench.js $(abspath $(WEB_OUT)) $(abspath $(BUILD))
+
+# The page's screenshots in docs/images, in the light and the dark theme.
+web-screenshots: web
+	node web/screenshots.js $(abspath $(WEB_OUT)) $(abspath docs/images)
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

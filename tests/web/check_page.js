@@ -354,6 +354,14 @@ async function main() {
     const example = examples[index];
     check('example: the menu opens msx_m1_wait.asm with --m1-wait', (await page.$eval('#name', (e) => e.value)) === example.name && (await page.$eval('#m1-wait', (e) => e.checked)) && (await driver.editorText()) === example.text);
     await checkAgainstCommandLine(driver, 'example', example.name, example.text, { m1: true });
+    // Every line but the control lines has its entry in the listing, a timing too wide for its
+    // column with the line above.
+    const exampleListing = (await driver.text('#listing')).split('\n');
+    const entries = await page.evaluate(() => Array.from(window.brismorePage.result.listingLines));
+    const unmatched = example.text.split('\n').filter((line, s) => !line.startsWith('*') && exampleListing[entries[2 * s + 1]]?.slice(18) !== expandTabs(line));
+    check('example: every source line finds its listing entry', unmatched.length === 0, unmatched.join('\n'));
+    const twoLines = example.text.split('\n').findIndex((line) => line.includes('JR   NZ,LOOP'));
+    check('example: an entry on two lines is marked whole', entries[2 * twoLines] === entries[2 * twoLines + 1] - 1 && /^C008 /.test(exampleListing[entries[2 * twoLines]]), `${entries[2 * twoLines]}..${entries[2 * twoLines + 1]}`);
   } finally {
     check('nothing but the build\'s own files was requested', foreign.length === 0, foreign.join('\n'));
     await browser.close();

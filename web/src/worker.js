@@ -78,7 +78,7 @@ function assemble(module, request) {
 }
 
 // For each source line (from 0), the first and last listing line (from 0) of its entry, or -1:
-// the listing shows every line in order with its text from column 19, an instruction with two
+// the listing shows every line in order with its text from column 19 (a blank line as 18 blanks), an instruction with two
 // timings on a continuation line below its address and code, and control lines replaced.
 function listingLinesOfSource(text, listing) {
   const source = text.split('\n');
@@ -93,7 +93,7 @@ function listingLinesOfSource(text, listing) {
     const wanted = expandTabs(raw);
     for (let l = next; l < lines.length && l < next + scanLimit; l++) {
       const line = lines[l];
-      const found = wanted === '' ? line === '' : line.length >= 18 && line.slice(18) === wanted;
+      const found = line.length >= 18 && line.slice(18) === wanted;
       if (!found) continue;
       let first = l;
       if (l > next && /^ {18}/.test(line) && /^[0-9A-F ]{4}/.test(lines[l - 1]) && lines[l - 1].trim() !== '' && !lines[l - 1].startsWith(' '.repeat(6))) first = l - 1;
