@@ -1,5 +1,6 @@
 #include "Brismore_api.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -88,6 +89,15 @@ struct brismore_job {
   std::vector<output_options::request> offered_requests(const std::string& source_name,
                                                         const source_place& place);
   void take_outputs(const assembly_run& run, std::size_t explicit_requests);
+  // The object file, the listing and every offered format that the run did not write (after
+  // errors, a fatal error or a usage error) are outputs without bytes, so that the page can show
+  // every file the core offers.
+  void add_unreached_outputs(const source_place& place);
+  int plan_and_run(const std::string& source_name, const source_place& place);
+  int run(const std::string& source_name, const source_place& place, const run_options& plan,
+          std::size_t explicit_requests);
+
+  std::vector<output_options::request> offered_;
 };
 
 std::vector<output_options::request> brismore_job::offered_requests(const std::string& source_name,
@@ -130,16 +140,48 @@ void brismore_job::take_outputs(const assembly_run& run, std::size_t explicit_re
 }
 
 int brismore_job::assemble(const std::string& source_name) {
-  if (!usage_error.empty()) return usage(usage_error);
   const source_place place(source_name, "");
+  if (every_format) offered_ = offered_requests(source_name, place);
+  const int status = plan_and_run(source_name, place);
+  add_unreached_outputs(place);
+  return status;
+}
+
+int brismore_job::plan_and_run(const std::string& source_name, const source_place& place) {
+  if (!usage_error.empty()) return usage(usage_error);
   run_options plan = options;
   if (const auto error = plan_outputs(source_name, place, emits, plan.output, normal_path))
     return usage(*error);
   const std::size_t explicit_requests = plan.output.requests.size();
-  if (every_format)
-    for (auto& request : offered_requests(source_name, place))
-      plan.output.requests.push_back(std::move(request));
+  plan.output.requests.insert(plan.output.requests.end(), offered_.begin(), offered_.end());
+  return run(source_name, place, plan, explicit_requests);
+}
 
+void brismore_job::add_unreached_outputs(const source_place& place) {
+  const auto has = [&](const std::string& kind, const std::string& name) {
+    return std::any_of(outputs.begin(), outputs.end(),
+                       [&](const output& o) { return o.kind == kind && o.name == name; });
+  };
+  for (const char* kind : {"lst", "obj"}) {
+    const std::string name = file_name_of(place.output_path(kind));
+    if (!has(kind, name)) outputs.insert(outputs.begin(), {kind, name, "", ""});
+  }
+  for (const auto& request : offered_)
+    if (!has(request.format, file_name_of(request.path)))
+      outputs.push_back({request.format, file_name_of(request.path), "", ""});
+  // The object file, the listing, then the formats in the core's order.
+  const std::string names = ", " + output_format_names() + ", ";
+  const auto rank = [&](const output& o) {
+    if (o.kind == "obj") return std::size_t{0};
+    if (o.kind == "lst") return std::size_t{1};
+    return 2 + names.find(", " + o.kind + ", ");
+  };
+  std::stable_sort(outputs.begin(), outputs.end(),
+                   [&](const output& a, const output& b) { return rank(a) < rank(b); });
+}
+
+int brismore_job::run(const std::string& source_name, const source_place& place,
+                      const run_options& plan, std::size_t explicit_requests) {
   recorded_summary figures(source_name, standard_error);
   try {
     assembly_run run(directory(), figures, sources, store);

@@ -177,7 +177,7 @@ async function checkAgainstCommandLine(driver, label, name, text, options) {
 
 // Clicks every download button and compares each file with the command line's, and each refusal
 // or warning beside a format with what the command line says for it.
-async function checkDownloads(driver, cdp, name, text, options) {
+async function checkDownloads(driver, cdp, name, text, options, { fetch = true } = {}) {
   const plain = commandLine(name, text, optionArgs(options));
   const rows = await driver.page.$$eval('#downloads li', (items) =>
     items.map((li) => ({ kind: li.querySelector('button').dataset.kind, disabled: li.querySelector('button').disabled, file: li.querySelector('.file-name').textContent, note: li.querySelector('.note')?.textContent ?? '' })),
@@ -192,7 +192,11 @@ async function checkDownloads(driver, cdp, name, text, options) {
     const note = row.kind === 'obj' || row.kind === 'lst' ? '' : emitted.stderr.slice(plain.stderr.length).trimEnd();
     check(`download ${row.kind}: the note is the command line's`, row.note === note, `page: ${JSON.stringify(row.note)}\n cli: ${JSON.stringify(note)}`);
     if (row.disabled) {
-      check(`download ${row.kind}: disabled only when the command line writes no ${row.file}`, expected === undefined && emitted.status === 2);
+      check(`download ${row.kind}: disabled only when the command line writes no ${row.file}`, expected === undefined);
+      continue;
+    }
+    if (!fetch) {
+      check(`download ${row.kind}: offered when the command line writes ${row.file}`, expected !== undefined);
       continue;
     }
     fs.rmSync(cdp.dir, { recursive: true, force: true });
@@ -272,6 +276,7 @@ async function main() {
     const expanded = typed.split('\n').map(expandTabs).join('\n');
     checkText('typing: Tab inserts blanks to the columns 15, 20 and 35', await driver.editorText(), expanded);
     await checkAgainstCommandLine(driver, 'typed program', 'program.asm', expanded, {});
+    await checkDownloads(driver, downloads, 'program.asm', expanded, {});
     check('typing: the address follows the edit', (await page.evaluate(() => location.hash)).startsWith('#src='));
 
     // The cursor's line in the listing, a click on a diagnostic, its error text.
@@ -333,6 +338,8 @@ async function main() {
     const restored = await second.evaluate(() => ({ cpc: document.getElementById('cpc-timing').value, m1: document.getElementById('m1-wait').checked, fill: document.getElementById('fill').value, entry: document.getElementById('entry').value, name: document.getElementById('name').value }));
     check('link: the page opened from it has the same source, name and options', (await again.editorText()) === programText && JSON.stringify(restored) === JSON.stringify({ ...options, name: 'table.z80' }), JSON.stringify(restored));
     await checkAgainstCommandLine(again, 'link', 'table.z80', programText, options);
+    // The z80 snapshot would be written over this source: refused as the command line refuses it.
+    await checkDownloads(again, downloads, 'table.z80', programText, options, { fetch: false });
     // CR LF in a link's source becomes LF; tabs are drawn at the stops.
     const withTabs = 'LOOP\tDJNZ\tLOOP\t; back\r\n';
     await again.open(`#src=${Buffer.from(withTabs).toString('base64url')}&name=tabs.asm`);

@@ -154,6 +154,7 @@ class Page {
   }
 
   show(result) {
+    if (result.failure) return this.fail(`The assembler failed: ${result.failure}`);
     this.result = result;
     this.name = result.name;
     this.listingPane.setText(result.listing);
@@ -182,7 +183,10 @@ class Page {
 
   fail(message) {
     this.busy = false;
+    this.pending = false;
     $('status').textContent = message;
+    this.runs += 1;
+    document.body.dataset.runs = String(this.runs);
   }
 
   say(message) {

@@ -57,7 +57,7 @@ function assemble(module, request) {
       outputs.push(output);
     }
     const listingOutput = outputs.find((o) => o.kind === 'lst');
-    const listing = listingOutput ? decoder.decode(listingOutput.bytes).replace(/\r\n/g, '\n') : '';
+    const listing = listingOutput?.bytes ? decoder.decode(listingOutput.bytes).replace(/\r\n/g, '\n') : '';
     return {
       message: {
         id: request.id,
@@ -106,9 +106,15 @@ function listingLinesOfSource(text, listing) {
   return result;
 }
 
+// Every request is answered, with the failure's text if it failed, so the page never waits for
+// an answer that does not come.
 self.onmessage = async (event) => {
-  const module = await ready;
-  const { message, transfers } = assemble(module, event.data);
-  transfers.push(message.listingLines.buffer);
-  self.postMessage(message, transfers);
+  try {
+    const module = await ready;
+    const { message, transfers } = assemble(module, event.data);
+    transfers.push(message.listingLines.buffer);
+    self.postMessage(message, transfers);
+  } catch (error) {
+    self.postMessage({ id: event.data.id, name: event.data.name, failure: String(error?.message ?? error) });
+  }
 };
