@@ -111,4 +111,4 @@ install: deps
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(INSTALL_BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD) $(WEB_BUILD)

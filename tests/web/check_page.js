@@ -354,6 +354,22 @@ async function main() {
     await checkAgainstCommandLine(again, 'tabs', 'tabs.asm', 'LOOP\tDJNZ\tLOOP\t; back\n', {});
     await second.close();
 
+    // A local file opened keeps its name (CR LF read as LF); the source saved back is the text.
+    const local = path.join(scratch, 'LOCAL.ASM');
+    fs.writeFileSync(local, 'START\tLD\tA,2\r\n\tRET\r\n');
+    await driver.andSettle(async () => {
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+      await chooser.accept([local]);
+    });
+    check('open file: the name and the text with LF line ends', (await page.$eval('#name', (e) => e.value)) === 'LOCAL.ASM' && (await driver.editorText()) === 'START\tLD\tA,2\n\tRET\n');
+    await checkAgainstCommandLine(driver, 'opened file', 'LOCAL.ASM', 'START\tLD\tA,2\n\tRET\n', options);
+    fs.rmSync(downloads.dir, { recursive: true, force: true });
+    fs.mkdirSync(downloads.dir);
+    const saved = downloads.nextDownload();
+    await page.click('#save');
+    const savedFile = await saved;
+    check('save source: LOCAL.ASM holds the text', savedFile === 'LOCAL.ASM' && fs.readFileSync(path.join(downloads.dir, savedFile), 'utf8') === 'START\tLD\tA,2\n\tRET\n', savedFile);
+
     // An example from the menu: its name, text and options.
     const examples = JSON.parse(fs.readFileSync(path.join(webDir, 'examples.json'), 'utf8'));
     const index = examples.findIndex((e) => e.name === 'msx_m1_wait.asm');
