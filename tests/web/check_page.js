@@ -354,6 +354,14 @@ async function main() {
     await checkAgainstCommandLine(again, 'tabs', 'tabs.asm', 'LOOP\tDJNZ\tLOOP\t; back\n', {});
     await second.close();
 
+    // A source too large for a link is said so; the address keeps its name and options.
+    await driver.andSettle(() => page.evaluate(() => {
+      const view = window.brismorePage.editor;
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: '; a comment line of the kind that fills a long source\n'.repeat(45000) } });
+    }));
+    const large = { message: await driver.text('#message'), hash: await page.evaluate(() => location.hash) };
+    check('a source over 2 MB of address: said so, and the link keeps name and options only', /too large for a link/.test(large.message) && !large.hash.includes('src=') && large.hash.includes('name=table.z80'), JSON.stringify({ message: large.message, hash: large.hash.slice(0, 80) }));
+
     // A local file opened keeps its name (CR LF read as LF); the source saved back is the text.
     const local = path.join(scratch, 'LOCAL.ASM');
     fs.writeFileSync(local, 'START\tLD\tA,2\r\n\tRET\r\n');
