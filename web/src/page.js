@@ -40,6 +40,7 @@ class Page {
     this.result = null;
     this.cursorLine = 1;
     this.diagnosticLines = [];
+    this.problems = new Map();
     this.selectedDiagnostic = -1;
     this.examples = [];
 
