@@ -212,8 +212,9 @@ class Page {
     });
     const problems = new Map();
     for (const d of this.diagnosticLines) if (d.line && problems.get(d.line) !== 'error') problems.set(d.line, d.warning ? 'warning' : 'error');
+    // Most edits of a program without problems leave none: nothing to redraw then.
+    if (problems.size > 0 || this.problems.size > 0) this.editor.dispatch({ effects: setProblems.of(problems) });
     this.problems = problems;
-    this.editor.dispatch({ effects: setProblems.of(problems) });
     this.selectedDiagnostic = -1;
     $('error-help').replaceChildren();
     $('diagnostics-count').textContent = lines.length ? `(${lines.length})` : '';
@@ -262,29 +263,41 @@ class Page {
 
   // --- downloads
 
+  // One row a file: rebuilt only when the files change, so that a run while a button has the
+  // focus leaves it there; the bytes a button hands out are always the last run's.
   showDownloads(outputs) {
+    this.outputs = outputs;
     const list = $('downloads');
-    list.replaceChildren();
-    for (const output of outputs) {
-      const row = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.kind = output.kind;
-      button.textContent = output.kind === 'obj' ? 'object file' : output.kind === 'lst' ? 'listing' : output.kind;
-      const name = document.createElement('span');
-      name.className = 'file-name';
-      name.textContent = output.name;
-      button.disabled = !output.bytes;
-      button.addEventListener('click', () => this.download(output.name, new Uint8Array(output.bytes)));
-      row.append(button, name);
-      if (output.note) {
-        const note = document.createElement('span');
-        note.className = output.bytes ? 'note' : 'note refusal';
-        note.textContent = output.note.trimEnd();
-        row.append(note);
-      }
-      list.append(row);
+    const signature = outputs.map((o) => `${o.kind} ${o.name}`).join('\n');
+    if (signature !== this.downloadsSignature) {
+      this.downloadsSignature = signature;
+      list.replaceChildren(
+        ...outputs.map((output, i) => {
+          const row = document.createElement('li');
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.dataset.kind = output.kind;
+          button.textContent = output.kind === 'obj' ? 'object file' : output.kind === 'lst' ? 'listing' : output.kind;
+          button.addEventListener('click', () => {
+            const current = this.outputs[i];
+            if (current.bytes) this.download(current.name, new Uint8Array(current.bytes));
+          });
+          const name = document.createElement('span');
+          name.className = 'file-name';
+          name.textContent = output.name;
+          const note = document.createElement('span');
+          row.append(button, name, note);
+          return row;
+        }),
+      );
     }
+    outputs.forEach((output, i) => {
+      const [button, , note] = list.children[i].children;
+      button.disabled = !output.bytes;
+      note.className = output.bytes ? 'note' : 'note refusal';
+      note.textContent = output.note.trimEnd();
+      note.hidden = !output.note;
+    });
   }
 
   download(name, bytes) {
