@@ -4,9 +4,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # The sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) that `make test` runs too.
 ASAN_BUILD ?= build-asan
-# The core and the instruction table compiled for a browser with Emscripten (no file system, no
-# dlopen, one thread): `make test` checks that they still build there.
-WEB_CHECK_BUILD ?= build-web-check
+# The page that assembles in the browser: the core as WebAssembly (configured in WEB_BUILD with
+# emcmake) and the page around it, put together in WEB_OUT; `make web-serve` serves it on
+# 127.0.0.1. NODE_PATH: emscripten's optimiser needs Debian's acorn even when another node comes
+# first on the path.
+WEB_BUILD ?= build-web
+WEB_OUT ?= $(BUILD)/web
+WEB_PORT ?= 8000
 # The libFuzzer build; `make fuzz` runs both fuzzers side by side for FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -17,7 +21,7 @@ INSTALL_BUILD ?= build-install
 INSTALL_OPTIONS ?=
 
 .PHONY: all deps configure build check test format-check demo gui bench fuzz clean test-asan \
-  web-check fuzz-build install
+  web web-serve web-test web-bench web-screenshots fuzz-build install
 
 all: build
 
@@ -38,7 +42,7 @@ check: build
 # (-o deps: the quick loop installed the packages already).
 test: check format-check
 	$(MAKE) --no-print-directory -o deps test-asan
-	$(MAKE) --no-print-directory -o deps web-check
+	$(MAKE) --no-print-directory -o deps web-test
 	$(MAKE) --no-print-directory -o deps fuzz FUZZ_SECONDS=60
 
 format-check: deps
@@ -70,10 +74,27 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E make_install
 
-web-check: deps
-	emcmake cmake -S . -B $(WEB_CHECK_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRISMORE_BUILD_TESTS=OFF \
-	  -DBRISMORE_BUILD_GUI=OFF
-	cmake --build $(WEB_CHECK_BUILD) -j $(JOBS) --target brismore_core brismore_table
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DBRISMORE_BUILD_TESTS=OFF -DBRISMORE_BUILD_GUI=OFF -DBRISMORE_WEB_OUTPUT=$(abspath $(WEB_OUT))
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "make web: the page is $(WEB_OUT)/index.html; make web-serve serves it"
+
+web-serve: web
+	@echo "Serving $(WEB_OUT) at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_OUT) $(WEB_PORT)
+
+# The page in headless Chromium against the command-line tool of the normal build.
+web-test: web build
+	node tests/web/check_page.js $(abspath $(WEB_OUT)) $(abspath $(BUILD))/bin/brismore
+
+# The page's speed figures in headless Chromium, written into their section of bench/RESULTS.md.
+web-bench: web build
+	node bench/web_bench.js $(abspath $(WEB_OUT)) $(abspath $(BUILD))
+
+# The page's screenshots in docs/images, in the light and the dark theme.
+web-screenshots: web
+	node web/screenshots.js $(abspath $(WEB_OUT)) $(abspath docs/images)
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -90,4 +111,4 @@ install: deps
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(INSTALL_BUILD)
+	rm -rf $(BUILD) $(INSTALL_BUILD) $(WEB_BUILD)

@@ -291,7 +291,24 @@ def write_markdown(results: dict, path: str, chart_name: str) -> None:
     if prof:
         lines += ["### Where the time goes", "", *prof, ""]
     with open(path, "w") as f:
-        f.write("\n".join(lines))
+        f.write("\n".join(lines) + browser_section(path))
+
+
+# The page's figures, which `make web-bench` writes between these markers: kept as they are.
+BROWSER_BEGIN = "<!-- web-bench:"
+BROWSER_END = "<!-- /web-bench -->"
+
+
+def browser_section(path: str) -> str:
+    try:
+        with open(path) as f:
+            old = f.read()
+    except OSError:
+        return ""
+    start, end = old.find(BROWSER_BEGIN), old.find(BROWSER_END)
+    if start < 0 or end < start:
+        return ""
+    return "\n" + old[start:end + len(BROWSER_END)] + "\n"
 
 
 def write_chart(results: dict, path: str) -> bool:

@@ -15,32 +15,24 @@
 #include "instructions/Instruction_table.h"
 #include "listing/Machine_timing.h"
 #include "run/Assembly_run.h"
+#include "run/Run_messages.h"
 #include "system/Instruction_library.h"
 #include "system/Linux_output_store.h"
 #include "system/Linux_source_access.h"
 
 namespace {
 
-int fatal(const std::string& text) {
-  std::fprintf(stderr, "brismore: %s\n", text.c_str());
+int print_error(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
   return 2;
 }
 
-// A fatal error of a source line as SOURCE:LINE: fatal error N: TEXT, which editors read like the
-// line errors; any other as brismore: FILE: TEXT (REASON), with the file and the system's reason
-// where there are any.
+int fatal(const std::string& text) {
+  return print_error(program_message(text));
+}
+
 int fatal(const std::string& source, const fatal_error& error) {
-  std::string text = error.what();
-  if (error.line() != 0) {
-    // The catalogue text begins with its code, which the prefix already shows.
-    text.erase(0, text.find(' ') + 1);
-    std::fprintf(stderr, "%s:%u: fatal error %u: %s\n", source.c_str(), unsigned{error.line()},
-                 error.code(), text.c_str());
-    return 2;
-  }
-  if (!error.path().empty()) text = error.path() + ": " + text;
-  if (!error.reason().empty()) text += " (" + error.reason() + ")";
-  return fatal(text);
+  return print_error(fatal_error_message(source, error));
 }
 
 // Every element in table order; the timings as the listing shows them under Amstrad timing.
@@ -82,7 +74,7 @@ int assemble(directory_for_sources& directory, const std::string& source, const 
              bool quiet, bool name_the_source, const run_options& options, output_store& store) {
   if (place.name.empty())
     return fatal(source, fatal_error(error_code::source_not_opened).about(source, "no file name"));
-  console_summary summary(source);
+  console_summary summary;
   try {
     linux_source_access reader;
     assembly_run run(directory.get(), summary, reader, store);
@@ -98,7 +90,7 @@ int assemble(directory_for_sources& directory, const std::string& source, const 
       summary.print();
     }
     for (const auto& warning : run.output_warnings())
-      std::fprintf(stderr, "brismore: warning: %s\n", warning.c_str());
+      std::fprintf(stderr, "%s\n", program_warning(warning).c_str());
     for (const auto& refusal : run.output_refusals()) fatal(refusal);
     if (!run.output_refusals().empty()) return 2;
     return run.error_count() == 0 ? 0 : 1;
@@ -138,7 +130,8 @@ int main(int argc, char** argv) {
   std::vector<run_options> plans(sources.size(), line.options);
   for (std::size_t s = 0; s < sources.size(); ++s) {
     places.emplace_back(sources[s], line.output);
-    if (const auto error = plan_outputs(sources[s], places[s], line.emits, plans[s].output))
+    if (const auto error =
+            plan_outputs(sources[s], places[s], line.emits, plans[s].output, normal_path))
       return fatal(*error);
   }
   if (const auto error = find_shared_outputs(sources, places, plans)) return fatal(*error);

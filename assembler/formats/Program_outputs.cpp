@@ -98,14 +98,18 @@ void program_outputs::write(const labels_handler::label_table& labels) {
                                  lines_,
                                  debug_map_};
     const format_result result = build_output(request.format, sources);
+    format_outcome& outcome =
+        outcomes_.emplace_back(format_outcome{request.format, request.path, {}, {}});
     if (result.refused()) {
-      refusals_.push_back(result.refusal);
+      outcome.refusal = result.refusal;
     } else if (const auto problem = write_file(store_, request.path, result.bytes)) {
-      refusals_.push_back(problem->path + ": --emit " + request.format + " could not be written (" +
-                          problem->reason + ")");
+      outcome.refusal = problem->path + ": --emit " + request.format + " could not be written (" +
+                        problem->reason + ")";
     } else {
       written_.push_back(request.path);
+      outcome.warnings = result.warnings;
       warnings_.insert(warnings_.end(), result.warnings.begin(), result.warnings.end());
     }
+    if (!outcome.refusal.empty()) refusals_.push_back(outcome.refusal);
   }
 }

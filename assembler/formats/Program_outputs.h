@@ -15,6 +15,14 @@
 #include "resolve/Labels.h"
 #include "source/Line_table.h"
 
+// What became of one requested format: written, perhaps with warnings, or refused.
+struct format_outcome {
+  std::string format;
+  std::string path;
+  std::string refusal;  // empty when written
+  std::vector<std::string> warnings;
+};
+
 class program_outputs : public line_output {
  public:
   // `lines` names the lines of the run's warnings and memory map.
@@ -40,6 +48,8 @@ class program_outputs : public line_output {
   const std::vector<std::string>& refusals() const { return refusals_; }
   // Why a format that was written may not run as its machine loads it.
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // Each requested format's outcome, in the order asked for; none when the run had errors.
+  const std::vector<format_outcome>& outcomes() const { return outcomes_; }
   // The files of the formats asked for that this run did not write.
   std::vector<std::string> unwritten_files() const;
 
@@ -58,6 +68,7 @@ class program_outputs : public line_output {
   std::vector<std::string> refusals_;
   std::vector<std::string> warnings_;
   std::vector<std::string> written_;
+  std::vector<format_outcome> outcomes_;
   program_image image_;
   std::size_t overlaps_reported_ = 0;
   // Gathered from the final pass only when the debug map is asked for.

@@ -74,6 +74,8 @@ class assembly_run {
   const std::vector<std::string>& output_refusals() const { return program_outputs_.refusals(); }
   // Why a format that was written may not run as its machine loads it.
   const std::vector<std::string>& output_warnings() const { return program_outputs_.warnings(); }
+  // What became of each requested format, in the order asked for (none after errors).
+  const std::vector<format_outcome>& output_outcomes() const { return program_outputs_.outcomes(); }
 
  private:
   void run(const std::string& source_file_name, const std::string& source_directory,

@@ -1,6 +1,7 @@
 // Lists written by hand in several places, kept in step with the code: the formats `--emit`
 // knows in the help text, the manual and the README; the directives and control commands in the
-// editor grammars (TextMate for VS Code, Vim).
+// editor grammars (TextMate for VS Code, Vim) and the page's editor, whose mnemonics are those of
+// the instruction set.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,6 +12,7 @@
 #include "Usage.h"
 #include "formats/Output_formats.h"
 #include "parse/Language_words.h"
+#include "system/Instruction_library.h"
 #include "test_support.h"
 
 namespace {
@@ -67,18 +69,25 @@ TEST(HandKeptLists, FormatsInTheHelpTheManualAndTheReadme) {
   EXPECT_EQ(captures(rows, R"(\n\| `([a-z0-9]+)` \|)"), formats);
 }
 
-TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
+names code_directives() {
   names directives;
   for (const directive_name& d : directive_names) directives.insert(std::string(d.name));
-  names signed_commands;
-  names plain_commands;
-  names heading_commands;
-  for (const control_command_form& c : control_commands) {
-    const std::string letter(1, c.letter);
-    if (c.then == control_command_form::follows::sign) signed_commands.insert(letter);
-    if (c.then == control_command_form::follows::nothing) plain_commands.insert(letter);
-    if (c.then == control_command_form::follows::heading) heading_commands.insert(letter);
-  }
+  return directives;
+}
+
+// The letters of the control commands followed by `then`.
+names code_commands(control_command_form::follows then) {
+  names letters;
+  for (const control_command_form& c : control_commands)
+    if (c.then == then) letters.insert(std::string(1, c.letter));
+  return letters;
+}
+
+TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
+  const names directives = code_directives();
+  const names signed_commands = code_commands(control_command_form::follows::sign);
+  const names plain_commands = code_commands(control_command_form::follows::nothing);
+  const names heading_commands = code_commands(control_command_form::follows::heading);
 
   // TextMate: every alternation that names EQU is the list of directives.
   const std::string textmate = repository_file("editors/vscode/syntaxes/brismore.tmLanguage.json");
@@ -106,6 +115,28 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   EXPECT_EQ(letters, signed_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])')"), plain_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])\\%)"), heading_commands);
+}
+
+// The page's editor (web/src/words.js): each list one line, `export const NAME = ['A', 'B'];`.
+TEST(HandKeptLists, WordsOfThePageEditor) {
+  const std::string words = repository_file("web/src/words.js");
+  const auto list = [&](const std::string& name) {
+    const std::size_t start = words.find("export const " + name + " = [");
+    EXPECT_NE(start, std::string::npos) << name;
+    if (start == std::string::npos) return names{};
+    return captures(words.substr(start, words.find('\n', start) - start), R"('([^']*)')");
+  };
+  names mnemonics;
+  for (const auto& group : instruction_table::shared_directory().groups)
+    for (const auto& entry : group) mnemonics.insert(entry.mnemonic);
+  for (const std::string& directive : code_directives()) mnemonics.erase(directive);
+  ASSERT_FALSE(mnemonics.empty());
+  EXPECT_EQ(list("MNEMONICS"), mnemonics);
+  EXPECT_EQ(list("DIRECTIVES"), code_directives());
+  EXPECT_EQ(list("SIGNED_COMMANDS"), code_commands(control_command_form::follows::sign));
+  EXPECT_EQ(list("PLAIN_COMMANDS"), code_commands(control_command_form::follows::nothing));
+  EXPECT_EQ(list("HEADING_COMMANDS"), code_commands(control_command_form::follows::heading));
+  EXPECT_EQ(list("FILE_COMMANDS"), code_commands(control_command_form::follows::file));
 }
 
 }  // namespace
