@@ -18,6 +18,10 @@ GROUP is one of
             examples started from them on that Spectrum; cpcsna read by a reader of its
             published layout and the examples run from its registers and RAM (RUNNER:
             zx_spectrum_run, the ROM and z80_run); what the snapshots cannot hold
+  banner    the examples/banner project: its tape run on that Spectrum, its CPC disk image read
+            by cpmtools and the program in it run under libz80ex, its MSX cartridge run under
+            openMSX; each screen read back against the glyphs of the shipped font file
+            (RUNNER: zx_spectrum_run, the ROM and z80_run)
 """
 import hashlib
 import os
@@ -304,23 +308,31 @@ def amsdos_names(work):
               sorted([source, source[:-3] + "obj", source[:-3] + "lst"]), f"{source}: files left")
 
 
-def msx(work):
-    assemble(work, FIXTURES / "cartridge.asm", "--emit", "rom", "--fill", "#FF")
-    rom = work / "cartridge.rom"
-    check(rom.stat().st_size == 8192, f"cartridge of {rom.stat().st_size} bytes, not 8 KiB")
-    out = work / "memory.txt"
+def openmsx_read(work, rom, debuggable, address, count):
+    """Starts an MSX1 with C-BIOS and the cartridge ROM under openMSX, and after three seconds of
+    the machine's time reads COUNT bytes of DEBUGGABLE ("memory", "VRAM") from ADDRESS."""
+    out = work / "read.bin"
+    out.unlink(missing_ok=True)
     script = work / "test.tcl"
     script.write_text(
         "set renderer none\nset throttle off\nset mute on\n"
         "after time 3 {\n"
         f"  set f [open {{{out}}} w]\n"
-        "  foreach a {0xC000 0xC001 0xC002 0xC003} { puts $f [debug read memory $a] }\n"
+        "  fconfigure $f -translation binary\n"
+        f"  puts -nonewline $f [debug read_block {debuggable} {address} {count}]\n"
         "  close $f\n  exit\n}\n")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(work))
     subprocess.run(["openmsx", "-machine", "C-BIOS_MSX1", "-cart", str(rom), "-script", str(script)],
                    env=env, capture_output=True, timeout=120)
-    values = out.read_text().split() if out.exists() else []
-    check(values == ["55", "239", "190", "51"], f"openMSX read {values} at #C000-#C003")
+    return out.read_bytes() if out.exists() else b""
+
+
+def msx(work):
+    assemble(work, FIXTURES / "cartridge.asm", "--emit", "rom", "--fill", "#FF")
+    rom = work / "cartridge.rom"
+    check(rom.stat().st_size == 8192, f"cartridge of {rom.stat().st_size} bytes, not 8 KiB")
+    values = list(openmsx_read(work, rom, "memory", 0xC000, 4))
+    check(values == [55, 239, 190, 51], f"openMSX read {values} at #C000-#C003")
 
 
 def examples(work):
@@ -363,7 +375,7 @@ def spectrum_run(tap, command, *peeks):
     """Types COMMAND and ENTER on a Spectrum that has the tape in its deck, waits for BASIC's
     report and reads memory; returns the report ("0: OK, 10:3"), the bytes read and what the
     driver printed, which says what happened when a check fails."""
-    zx_spectrum_run, rom = RUNNER
+    zx_spectrum_run, rom = RUNNER[:2]
     run = subprocess.run([zx_spectrum_run, rom, f"tape={tap}", "frames=100", f"type={command}",
                           "press=ENTER", "report=1000", *(f"peek={p}" for p in peeks)],
                          capture_output=True, text=True)
@@ -441,6 +453,126 @@ def spectrum(work):
     report, memory, said = spectrum_run(work / "entry.tap", 'LOAD ""', f"#{result:04X}")
     check(report == "0: OK, 10:3" and memory == [b"\x36"],
           f"entry: report {report!r}, RESULT {memory}:\n{said}")
+
+
+# The banner example (examples/banner): what each machine's program must draw, as text, character
+# row and column. The titles are centred: (32 - length) / 2 columns in, (80 - length) / 2 on the
+# CPC's 80 columns, rounded down.
+BANNER = EXAMPLES / "banner"
+BANNER_LINES = {
+    "spectrum": [("BRISMORE", 8, 12), ("Z80 ASSEMBLER", 11, 9), ("ZX SPECTRUM", 13, 10)],
+    "cpc": [("BRISMORE", 10, 36), ("Z80 ASSEMBLER", 12, 33), ("AMSTRAD CPC", 14, 34)],
+    "msx": [("BRISMORE", 8, 12), ("Z80 ASSEMBLER", 10, 9), ("MSX", 12, 14)],
+}
+
+
+def banner_font():
+    """The example's font as its file's layout gives it: byte 0 the number of glyphs N, then N
+    character codes, then N glyphs of 8 bytes. Returns character -> glyph."""
+    data = (BANNER / "lib" / "font.bin").read_bytes()
+    count = data[0]
+    check(len(data) == 1 + 9 * count, f"font.bin: {len(data)} bytes for {count} glyphs")
+    glyphs = data[1 + count:]
+    return {chr(c): glyphs[8 * i:8 * i + 8] for i, c in enumerate(data[1:1 + count])}
+
+
+def banner_screen(size, fill, lines, cell, font):
+    """A screen of SIZE bytes of FILL with the lines drawn: byte ROW of the glyph of the
+    character at (character row, column) goes to cell(row, column, ROW)."""
+    screen = bytearray([fill] * size)
+    for text, row, column in lines:
+        for i, character in enumerate(text):
+            check(character in font, f"font.bin has no glyph for {character!r}")
+            for r, byte in enumerate(font.get(character, bytes(8))):
+                screen[cell(row, column + i, r)] = byte
+    return screen
+
+
+def differences(shown, expected, base, addresses):
+    """The first addresses (BASE + offset) among ADDRESSES where the bytes differ."""
+    return [f"#{base + a:04X}" for a in addresses if shown[a] != expected[a]][:8]
+
+
+def banner(work):
+    """The banner example: a main file for each machine, all including one routines file, which
+    includes the font file. The font file is what its script writes; each program runs, and its
+    screen holds the lines drawn with the glyphs cut from the font file, where worked out here."""
+    subprocess.run([sys.executable, str(BANNER / "make_font.py"), str(work / "font.bin")],
+                   check=True)
+    check((work / "font.bin").read_bytes() == (BANNER / "lib" / "font.bin").read_bytes(),
+          "make_font.py does not write lib/font.bin")
+    font = banner_font()
+    for main, form in (("spectrum", "tap"), ("cpc", "dsk=banner.dsk"), ("msx", "rom")):
+        run = brismore("-o", work, "--emit", form, BANNER / f"{main}.asm", cwd=work)
+        check(run.returncode == 0 and run.stderr == "",
+              f"{main}.asm: exit {run.returncode} {run.stderr}")
+    banner_spectrum(work, font)
+    banner_cpc(work, font)
+    banner_msx(work, font)
+
+
+def banner_spectrum(work, font):
+    """The tape loaded with LOAD "" and run. The display file: thirds of 8 character rows, each
+    row of a cell's pixels 256 bytes on. BASIC reports in the bottom two rows once the program
+    returns; rows 0-21 are the program's: cleared, the lines drawn, the title's blank bottom row
+    ruled."""
+    def cell(row, column, r):
+        return (row & 0x18) << 8 | r << 8 | (row & 7) << 5 | column
+
+    report, memory, said = spectrum_run(work / "spectrum.tap", 'LOAD ""', "#4000:6144")
+    lines = BANNER_LINES["spectrum"]
+    expected = banner_screen(6144, 0, lines, cell, font)
+    title, row, column = lines[0]
+    for i in range(len(title)):
+        expected[cell(row, column + i, 7)] = 0xFF
+    program_rows = [a for a in range(6144) if ((a >> 8) & 0x18 | (a >> 5) & 7) < 22]
+    shown = memory[0] if memory else bytes(6144)
+    tape = "\n".join(line for line in said.splitlines() if not line.startswith("peek"))
+    check(report == "0: OK, 10:3" and all(shown[a] == expected[a] for a in program_rows),
+          f"spectrum: report {report!r}, the screen differs at "
+          f"{differences(shown, expected, 0x4000, program_rows)}:\n{tape}")
+
+
+def banner_cpc(work, font):
+    """The file in the disk image as cpmtools copy it out, its AMSDOS header read by its published
+    layout, its program run from SHOW (past the firmware call that sets mode 2 and clears the
+    screen) in a memory of #AA bytes. The screen of mode 2 at #C000: 80 bytes a character row,
+    each row of a cell's pixels 2 KiB on (of each 2 KiB, 2000 bytes are shown)."""
+    dsk = str(work / "banner.dsk")
+    listed = subprocess.run(["cpmls", "-f", "cpcdata", "-T", "dsk", dsk], capture_output=True,
+                            text=True, check=True).stdout
+    check(listed.split() == ["0:", "banner.bin"], f"cpmls:\n{listed}")
+    subprocess.run(["cpmcp", "-f", "cpcdata", "-T", "dsk", dsk, "0:banner.bin",
+                    str(work / "copied.bin")], check=True)
+    copied = (work / "copied.bin").read_bytes()
+    header, data = copied[:128], copied[128:]
+    load, length = header[21] | header[22] << 8, header[24] | header[25] << 8
+    check(header[1:12] == b"BANNER  BIN" and header[18] == 2 and length == len(data) and
+          header[26:28] == header[21:23] and header[67:69] == word(sum(header[:67])),
+          f"the AMSDOS header of BANNER.BIN: {header[:70].hex()}")
+    (work / "cpc.img").write_bytes(data)
+    said = subprocess.run([RUNNER[2], str(work / "cpc.img"), str(load),
+                           str(label(work, "cpc", "SHOW")), str(work / "memory")],
+                          capture_output=True, text=True, check=True).stdout
+    screen = (work / "memory").read_bytes()[0xC000:]
+    expected = banner_screen(0x4000, 0xAA, BANNER_LINES["cpc"],
+                             lambda row, column, r: r * 0x800 + row * 80 + column, font)
+    shown = [a for a in range(0x4000) if a % 0x800 < 2000]
+    check(all(screen[a] == expected[a] for a in shown),
+          f"cpc: the screen differs at {differences(screen, expected, 0xC000, shown)}: {said}")
+
+
+def banner_msx(work, font):
+    """The cartridge started by C-BIOS under openMSX. SCREEN 2's pattern table at #0000 in the
+    VRAM: 8 bytes a cell, 256 a character row."""
+    rom = work / "msx.rom"
+    check(rom.read_bytes()[:2] == b"AB" and rom.stat().st_size == 8192,
+          "msx.rom: an 8 KiB cartridge")
+    patterns = openmsx_read(work, rom, "VRAM", 0, 6144)
+    expected = banner_screen(6144, 0, BANNER_LINES["msx"],
+                             lambda row, column, r: row * 256 + column * 8 + r, font)
+    check(patterns == expected, f"msx: {len(patterns)} bytes of the pattern table read, "
+          f"differing at {differences(patterns, expected, 0, range(min(len(patterns), 6144)))}")
 
 
 def free_word(written):
@@ -703,7 +835,7 @@ def snapshots(work):
 
 
 GROUPS = {"images": images, "tape": tape, "cpc": cpc, "msx": msx, "examples": examples,
-          "spectrum": spectrum, "snapshots": snapshots}
+          "spectrum": spectrum, "snapshots": snapshots, "banner": banner}
 
 if __name__ == "__main__":
     group, BRISMORE = sys.argv[1], os.path.abspath(sys.argv[2])

@@ -2,7 +2,7 @@
 """Line ends: a source with CR LF, LF alone, or a mix of both gives the same run.
 
 Every golden case, every example program and the program of every addressing form is assembled
-as its CR LF twin and with each variant below; the exit status, the listing and the object file
+as its CR LF twin and with each variant below (the files a source includes stay as they are); the exit status, the listing and the object file
 (or their absence) must equal the twin's byte for byte. Outputs always end their lines with CR LF.
 
 Usage: check_line_end_variants.py BRISMORE SOURCE_OR_DIRECTORY...
@@ -55,6 +55,8 @@ def main():
             # A golden case's command-line options, as the golden runner passes them.
             arguments = path.with_suffix(".args")
             options = arguments.read_text().split() if arguments.exists() else []
+            # The copy finds the files the source includes where the source itself would.
+            options += ["-I", str(path.parent)]
             twin = run(brismore, with_line_ends(original, lambda n: b"\r\n"), Path(work) / f"{number}",
                        options)
             for name, choose in VARIANTS.items():
