@@ -1,6 +1,7 @@
 // Lists written by hand in several places, kept in step with the code: the formats `--emit`
 // knows in the help text, the manual and the README; the directives and control commands in the
-// editor grammars (TextMate for VS Code, Vim).
+// editor grammars (TextMate for VS Code, Vim), the extended language's included, since a grammar
+// cannot tell which language a file is read in.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -73,11 +74,13 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   names signed_commands;
   names plain_commands;
   names heading_commands;
+  names file_commands;
   for (const control_command_form& c : control_commands) {
     const std::string letter(1, c.letter);
     if (c.then == control_command_form::follows::sign) signed_commands.insert(letter);
     if (c.then == control_command_form::follows::nothing) plain_commands.insert(letter);
     if (c.then == control_command_form::follows::heading) heading_commands.insert(letter);
+    if (c.then == control_command_form::follows::file) file_commands.insert(letter);
   }
 
   // TextMate: every alternation that names EQU is the list of directives.
@@ -93,6 +96,7 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   EXPECT_EQ(letters, signed_commands);
   EXPECT_EQ(captures(textmate, R"(\(\[[A-Z]+\]\)\(\[\+-\]\)\|\(([A-Z])\)\))"), plain_commands);
   EXPECT_EQ(captures(textmate, R"(\^\(\\\\\*\)\(([A-Z])\)\(\?:\()"), heading_commands);
+  EXPECT_EQ(captures(textmate, R"(\^\(\\\\\*\)\(([A-Z])\)\( \))"), file_commands);
 
   // Vim: the same lists in its syntax file.
   const std::string vim = repository_file("editors/vim/syntax/brismore.vim");
@@ -106,6 +110,7 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   EXPECT_EQ(letters, signed_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])')"), plain_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])\\%)"), heading_commands);
+  EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])\\ze )"), file_commands);
 }
 
 }  // namespace

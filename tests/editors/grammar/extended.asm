@@ -151,8 +151,12 @@ FONT          INCB "font file.bin",8,768
               LD   A,(IX+.OFFSET)
 ;                     ^^ variable.language.register.brismore
 ;                        ^^^^^^^ variable.other.label.local.brismore
-              JP   A.B.C
-;                  ^^^^^ invalid.illegal.label.brismore
+              JP   LOOP.B.C
+;                  ^^^^^^^^ invalid.illegal.label.brismore
+              JP   .LOOP.X
+;                  ^^^^^^^ invalid.illegal.label.brismore
+              LD   A,A.B
+;                    ^^^ variable.other.label.brismore
               JP   .5
 ;                  ^^ invalid.illegal.label.brismore
 .5X           NOP
