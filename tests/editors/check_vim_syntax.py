@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Opens a Brismore source (CR LF line ends) in Vim with editors/vim on the runtime path and
-checks the file type, the tab stops, the word characters and the syntax group at chosen columns of each line; then
-every instruction form that `brismore --instructions` lists, written as a source line: its
-mnemonic must be one, and no column may be an error or a label.
-Usage: check_vim_syntax.py VIM EDITORS_VIM_DIR BRISMORE"""
+checks the file type, the tab stops, the word characters and the syntax group at chosen columns
+of each line; then every instruction form that `brismore --instructions` lists, written as a
+source line: its mnemonic must be one, and no column may be an error or a label; then the lines
+of each CLEAN_SOURCE, which brismore must assemble without an error: no column may be an error.
+Usage: check_vim_syntax.py VIM EDITORS_VIM_DIR BRISMORE [CLEAN_SOURCE...]"""
 import subprocess
 import sys
 import tempfile
@@ -115,29 +116,48 @@ def instruction_faults(line, groups):
     return [f"{line.strip()!r}: {', '.join(faults)}"] if faults else []
 
 
-def main(vim, vim_dir, brismore):
+def clean_lines(brismore, sources):
+    """The lines of sources that brismore assembles without an error, and a fault for each that
+    it does not."""
+    lines, faults = [], []
+    for source in sources:
+        with tempfile.TemporaryDirectory() as output:
+            run = subprocess.run([brismore, "-q", "-o", output, source], capture_output=True, text=True)
+        if run.returncode != 0:
+            faults.append(f"{source}: brismore reports errors: {run.stdout}{run.stderr}")
+        lines += [(f"{source}:{number}", line) for number, line in enumerate(Path(source).read_text().splitlines(), 1)]
+    return lines, faults
+
+
+def main(vim, vim_dir, brismore, *clean_sources):
     forms = instruction_lines(brismore)
+    clean, faults = clean_lines(brismore, clean_sources)
     with tempfile.TemporaryDirectory() as tmp:
         source = Path(tmp, "prog.asm")
-        source.write_bytes(b"".join(line.encode() + b"\r\n" for line in [text for text, _ in CASES] + forms))
+        source.write_bytes(b"".join(line.encode() + b"\r\n" for line in
+                                   [text for text, _ in CASES] + forms + [text for _, text in clean]))
         dump = Path(tmp, "dump")
         subprocess.run([vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "-es",
                         "--cmd", f"set runtimepath^={vim_dir}", "-c", "filetype plugin on", "-c", "syntax on",
                         "-c", f"edit {source}", "-c", DUMP, "-c", "qall!"],
                        check=True, stdin=subprocess.DEVNULL, env={"DUMP_FILE": str(dump), "HOME": tmp})
         filetype, fileformat, tabstops, word, *lines = dump.read_text().split("\n")[:-1]
-    faults = [f"{name} is {got!r}, not {want!r}" for name, got, want in
-              [("file type", filetype, "brismore"), ("file format", fileformat, "dos"),
-               ("tab stops", tabstops, "14,5,15,1"), ("word characters", word, "@,48-57,_,36,46,91-94,96")]
-              if got != want]
+    faults += [f"{name} is {got!r}, not {want!r}" for name, got, want in
+               [("file type", filetype, "brismore"), ("file format", fileformat, "dos"),
+                ("tab stops", tabstops, "14,5,15,1"), ("word characters", word, "@,48-57,_,36,46,91-94,96")]
+               if got != want]
     lines = [groups.split("|") for groups in lines]
     for (text, expected), groups in zip(CASES, lines):
         faults += [f"{text!r} column {col}: {groups[col - 1]!r}, not {want!r}"
                    for col, want in expected if groups[col - 1] != want]
     for line, groups in zip(forms, lines[len(CASES):]):
         faults += instruction_faults(line, groups)
-    print("\n".join(faults) or f"{len(CASES)} lines and {len(forms)} instruction forms highlighted as expected")
-    return 1 if faults or len(lines) != len(CASES) + len(forms) else 0
+    for (where, text), groups in zip(clean, lines[len(CASES) + len(forms):]):
+        faults += [f"{where}: {text!r} column {col}: {group!r}"
+                   for col, group in enumerate(groups, 1) if group.endswith("Error")][:1]
+    print("\n".join(faults) or f"{len(CASES)} lines, {len(forms)} instruction forms and {len(clean)} lines of "
+                               f"{len(clean_sources)} clean sources highlighted as expected")
+    return 1 if faults or len(lines) != len(CASES) + len(forms) + len(clean) else 0
 
 
 if __name__ == "__main__":
