@@ -12,7 +12,9 @@ syn case match
 " Label characters: letters, digits and _ $ [ \ ] ^ `
 syn iskeyword @,48-57,_,36,91-94,96
 
-" Columns 1-14, or up to the tab that reaches column 15; then columns 15-19 likewise.
+" Columns 1-14, or up to the tab that reaches column 15; then columns 15-19 likewise. The
+" patterns that look back at these columns ask for the backtracking engine (\%#=1): there it
+" finds them some ten times faster than the NFA engine does.
 let s:to_15 = '^\%([^\t;]\{14}\|[^\t;]\{,13}\t\)'
 let s:to_20 = s:to_15 . '\%([^\t]\{4} \|[^\t]\{,4}\t\)'
 let s:word_end = '\ze\%([ \t]\|$\)'
@@ -28,16 +30,17 @@ let s:name = '[A-Za-z0-9_$[\\\]`.]'
 " Fields out of their columns; the items defined after these win where they start too.
 syn match brismoreError '^[^ \t;*]\S*'
 syn match brismoreError '\%(^[ \t]*\)\@<=[^ \t;*]\S*'
-exe 'syn match brismoreError "\%(' . s:to_15 . '\)\@14<=[^ \t;]\S*"'
+exe 'syn match brismoreError "\%#=1\%(' . s:to_15 . '\)\@14<=[^ \t;]\S*"'
 
 syn match brismoreLabel '^\a\k\{,12}\ze\%([ \t]\|$\)'
 syn match brismoreLocalLabel '^\.\a[A-Za-z0-9_$[\\\]`]\{,11}\ze\%([ \t]\|$\)'
 
-exe 'syn match brismoreMnemonic "\%(' . s:to_15 . '\)\@14<=\%(ADC\|ADD\|AND\|BIT\|CALL\|CCF\|CP\|CPD\|CPDR\|CPI\|CPIR\|CPL\|DAA\|DEC\|DI\|DJNZ\|EI\|EX\|EXX\|HALT\|IM\|IN\|INC\|IND\|INDR\|INI\|INIR\|JP\|JR\|LD\|LDD\|LDDR\|LDI\|LDIR\|NEG\|NOP\|OR\|OTDR\|OTIR\|OUT\|OUTD\|OUTI\|POP\|PUSH\|RES\|RET\|RETI\|RETN\|RL\|RLA\|RLC\|RLCA\|RLD\|RR\|RRA\|RRC\|RRCA\|RRD\|RST\|SBC\|SCF\|SET\|SL1\|SLA\|SRA\|SRL\|SUB\|XOR\)' . s:word_end . '"'
-exe 'syn match brismoreDirective "\%(' . s:to_15 . '\)\@14<=\%(ORG\|EQU\|DEFB\|DEFW\|BYTE\|WORD\|DEFM\|DEFS\|INCB\|OPT\)' . s:word_end . '"'
+exe 'syn match brismoreMnemonic "\%#=1\%(' . s:to_15 . '\)\@14<=\%(ADC\|ADD\|AND\|BIT\|CALL\|CCF\|CP\|CPD\|CPDR\|CPI\|CPIR\|CPL\|DAA\|DEC\|DI\|DJNZ\|EI\|EX\|EXX\|HALT\|IM\|IN\|INC\|IND\|INDR\|INI\|INIR\|JP\|JR\|LD\|LDD\|LDDR\|LDI\|LDIR\|NEG\|NOP\|OR\|OTDR\|OTIR\|OUT\|OUTD\|OUTI\|POP\|PUSH\|RES\|RET\|RETI\|RETN\|RL\|RLA\|RLC\|RLCA\|RLD\|RR\|RRA\|RRC\|RRCA\|RRD\|RST\|SBC\|SCF\|SET\|SL1\|SLA\|SRA\|SRL\|SUB\|XOR\)' . s:word_end . '"'
+exe 'syn match brismoreDirective "\%#=1\%(' . s:to_15 . '\)\@14<=\%(ORG\|EQU\|DEFB\|DEFW\|BYTE\|WORD\|DEFM\|DEFS\|INCB\|OPT\)' . s:word_end . '"'
 
 " The operand runs to the first blank outside a string.
-exe 'syn match brismoreOperand "\%(' . s:to_20 . '\)\@19<=\%(' . s:term_start . s:string . '\|[^ \t;]\)\%(' . s:term_start . s:string . '\|\S\)*" transparent contains=@brismoreOperandParts'
+" (A quote is looked at apart: a string is sought only there.)
+exe 'syn match brismoreOperand "\%#=1\%(' . s:to_20 . '\)\@19<=\%([^ \t;"'''']\|' . s:term_start . s:string . '\|[^ \t;]\)\%([^ \t"'''']\|' . s:term_start . s:string . '\|\S\)*" transparent contains=@brismoreOperandParts'
 syn match brismoreOperandError '[^A-Za-z0-9_$[\\\]^`#+\-*/~&|(),'']' contained
 syn match brismoreOperandError '[A-Za-z.][A-Za-z0-9_$[\\\]^`.]*' contained
 " LABEL or OWNER.LOCAL, and .LOCAL; a "^" after a name continues it, as a strict source reads it.
