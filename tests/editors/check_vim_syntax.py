@@ -85,6 +85,7 @@ CASES = [
     ("              DEFB A^B", [(20, "brismoreOperandLabel"), (21, "brismoreOperandLabel"), (22, "brismoreOperandLabel")]),
     ("              LD   A,1<2", [(23, "brismoreOperandError")]),
     (".LOOP         DJNZ .LOOP", [(1, "brismoreLocalLabel"), (20, "brismoreOperandLocalLabel"), (24, "brismoreOperandLocalLabel")]),
+    (".DONE ; a local label alone", [(1, "brismoreLocalLabel"), (5, "brismoreLocalLabel"), (7, "brismoreComment")]),
     ("              JP   MAIN.LOOP", [(20, "brismoreOperandLabel"), (24, "brismoreOperandLabel"), (25, "brismoreOperandLabel")]),
     ("              LD   A,(IX+.OFFSET)", [(23, "brismoreOperandRegister"), (26, "brismoreOperandLocalLabel")]),
     ("              JP   LOOP.B.C", [(20, "brismoreOperandError"), (26, "brismoreOperandError")]),

@@ -146,6 +146,9 @@ FONT          INCB "font file.bin",8,768
 ;                  ^^^^^ variable.other.label.local.brismore
 .L23456789012 NOP
 ; <------------- entity.name.label.local.brismore
+.DONE ; a local label alone
+; <----- entity.name.label.local.brismore
+;     ^ comment.line.semicolon.brismore
               JP   MAIN.LOOP
 ;                  ^^^^^^^^^ variable.other.label.brismore
               LD   A,(IX+.OFFSET)
