@@ -19,8 +19,11 @@ namespace {
 
 bool extended_label_has_illegal_characters(std::string_view name) {
   const std::size_t dot = name.find('.');
+  // Each part is a label of its own: a letter first.
   const auto illegal = [](std::string_view part) {
-    return part.empty() || first_illegal_label_character(part) != part.size() ||
+    const bool letter_first =
+        !part.empty() && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+    return !letter_first || first_illegal_label_character(part) != part.size() ||
            part.find('^') != std::string_view::npos;
   };
   if (dot == std::string_view::npos) return illegal(name);

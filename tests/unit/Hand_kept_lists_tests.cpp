@@ -1,7 +1,8 @@
 // Lists written by hand in several places, kept in step with the code: the formats `--emit`
 // knows in the help text, the manual and the README; the directives and control commands in the
 // editor grammars (TextMate for VS Code, Vim) and the page's editor, whose mnemonics are those of
-// the instruction set.
+// the instruction set; the extended language's words included, since an editor cannot tell which
+// language a file is read in.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -88,6 +89,7 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   const names signed_commands = code_commands(control_command_form::follows::sign);
   const names plain_commands = code_commands(control_command_form::follows::nothing);
   const names heading_commands = code_commands(control_command_form::follows::heading);
+  const names file_commands = code_commands(control_command_form::follows::file);
 
   // TextMate: every alternation that names EQU is the list of directives.
   const std::string textmate = repository_file("editors/vscode/syntaxes/brismore.tmLanguage.json");
@@ -102,6 +104,7 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   EXPECT_EQ(letters, signed_commands);
   EXPECT_EQ(captures(textmate, R"(\(\[[A-Z]+\]\)\(\[\+-\]\)\|\(([A-Z])\)\))"), plain_commands);
   EXPECT_EQ(captures(textmate, R"(\^\(\\\\\*\)\(([A-Z])\)\(\?:\()"), heading_commands);
+  EXPECT_EQ(captures(textmate, R"(\^\(\\\\\*\)\(([A-Z])\)\( \))"), file_commands);
 
   // Vim: the same lists in its syntax file.
   const std::string vim = repository_file("editors/vim/syntax/brismore.vim");
@@ -115,6 +118,7 @@ TEST(HandKeptLists, DirectivesAndControlCommandsInTheEditorGrammars) {
   EXPECT_EQ(letters, signed_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])')"), plain_commands);
   EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])\\%)"), heading_commands);
+  EXPECT_EQ(captures(vim, R"('\^\\\*([A-Z])\\ze )"), file_commands);
 }
 
 // The page's editor (web/src/words.js): each list one line, `export const NAME = ['A', 'B'];`.

@@ -52,6 +52,26 @@ TEST_F(LabelTable, ReservedWordsAndIllegalCharactersAreRefused) {
   EXPECT_EQ(table.label_count(), 6u);
 }
 
+// An extended source's names: no "^"; a local label's full name is its owner's, a dot and its
+// own, each part a label that begins with a letter.
+TEST_F(LabelTable, ExtendedNames) {
+  struct {
+    const char* name;
+    label_status status;
+  } const cases[] = {
+      {"MAIN", labels_handler::label_added},
+      {"MAIN.LOOP", labels_handler::label_added},
+      {"MAIN.L_1$", labels_handler::label_added},
+      {"A^B", labels_handler::label_has_illegal_characters},
+      {"MAIN.5X", labels_handler::label_has_illegal_characters},
+      {"MAIN._Y", labels_handler::label_has_illegal_characters},
+      {"MAIN.", labels_handler::label_has_illegal_characters},
+      {"MAIN.A.B", labels_handler::label_has_illegal_characters},
+      {"HL", labels_handler::label_is_reserved_word},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.define_label(c.name, 1, true), c.status) << c.name;
+}
+
 TEST_F(LabelTable, SecondDefinitionKeepsTheFirstValue) {
   EXPECT_EQ(table.define_label("LBL", 10), labels_handler::label_added);
   EXPECT_EQ(table.define_label("LBL", 20), labels_handler::label_already_in_table);

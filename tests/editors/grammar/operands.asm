@@ -37,9 +37,12 @@
 ;                  ^^^ constant.numeric.hex.brismore
               DEFB #ff
 ;                  ^^^ invalid.illegal.numeric.hex.brismore
-              DEFB #100000
-;                  ^^^^^^^ invalid.illegal.numeric.hex.brismore
+; More hexadecimal digits than 32 bits hold (the strict language's limit of five is not marked).
+              DEFB #100000000
+;                  ^^^^^^^^^^ invalid.illegal.numeric.hex.brismore
+              DEFB #0000000FF
+;                  ^^^^^^^^^^ constant.numeric.hex.brismore
               DEFB 12A
 ;                  ^^^ invalid.illegal.numeric.decimal.brismore
-              DEFB 5*2
+              DEFB 5@2
 ;                   ^ invalid.illegal.character.brismore
