@@ -58,7 +58,7 @@ void program_outputs::final_pass_line(std::uint32_t line_number, const line_resu
   if (debug_map_asked_) debug_map_.add_line(line_number, line, language_);
   // The last overlap may still grow with the next line's bytes.
   const std::size_t overlaps = image_.overlaps().size();
-  if (overlaps > 1) report_overlaps(overlaps - 1);
+  if (overlaps > overlaps_reported_ + 1) report_overlaps(overlaps - 1);
 }
 
 void program_outputs::report_overlaps(std::size_t up_to) {

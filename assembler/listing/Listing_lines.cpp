@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::string_view continuation = "\n                 ";
+// The bytes an entry, or a line of further bytes, shows in an extended source.
+constexpr std::size_t per_line = 4;
 
 }  // namespace
 
@@ -59,7 +61,6 @@ void listing_lines::end_included_file(std::string_view name) {
 // A line shows the bytes of its last placing operation; in an extended source all its bytes,
 // the first four in its entry and four more on each line that follows it.
 void listing_lines::write_entry(const line_result& line) {
-  constexpr std::size_t per_line = 4;
   listing_writer::code_fields code{
       line.address, hex_addresses_, line.listed_code(), line.leading_zero, {}};
   if (every_byte_) code.bytes = line.bytes.first(std::min(line.bytes.size(), per_line));
@@ -70,7 +71,11 @@ void listing_lines::write_entry(const line_result& line) {
   if (timed && timing_column_) write_timing(timing);
   if (timed && cycle_counting_) cycle_total_ += cycle_count(timing.c_str());
   listing_.write_entry_end(line.text, timed && timing_column_);
-  if (!every_byte_) return;
+  if (every_byte_ && line.bytes.size() > per_line) write_continuations(line, code);
+}
+
+void listing_lines::write_continuations(const line_result& line,
+                                        listing_writer::code_fields& code) {
   for (std::size_t i = per_line; i < line.bytes.size(); i += per_line) {
     code.address = static_cast<std::uint16_t>(line.address + i);
     code.bytes = line.bytes.subspan(i, std::min(line.bytes.size() - i, per_line));

@@ -40,6 +40,8 @@ class listing_lines {
     return cycle_count(timing_text, amstrad_timing_);
   }
   void write_timing(const std::string& timing);
+  // The lines of further bytes below a long entry (the code fields as the entry left them).
+  void write_continuations(const line_result& line, listing_writer::code_fields& code);
   // The instruction's timing text on the machine chosen.
   std::string timing_of(const instruction_class_base& instruction) const {
     std::string text = instruction.timing();

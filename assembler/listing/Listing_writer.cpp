@@ -70,24 +70,10 @@ char* listing_writer::put_decimal(char* out, std::uint32_t value, bool padded) {
   return out;
 }
 
-listing_writer& listing_writer::write_entry_start(const code_fields* fields) {
-  file_.compose(longest_entry_start, [&](char* out) { return put_entry_start(out, fields); });
-  return *this;
-}
-
-listing_writer& listing_writer::write_continuation(const code_fields& fields) {
-  file_.compose(longest_entry_start + 2, [&](char* out) {
-    char* const start = out;
-    out = put_entry_start(out, &fields);
-    while (out > start && out[-1] == ' ') --out;
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
-  });
-  return *this;
-}
-
-char* listing_writer::put_entry_start(char* out, const code_fields* fields) {
+// Inlined into both writers: the entry start is written for nearly every line (callgrind, typical:
+// a call of its own cost 1.1 M instructions of 250 M).
+[[gnu::always_inline]] inline char* listing_writer::put_entry_start(char* out,
+                                                                    const code_fields* fields) {
   if (fields == nullptr) return std::fill_n(out, 15, ' ');
   if (fields->hex_address) {
     // An address has at most four digits: always four here.
@@ -106,6 +92,23 @@ char* listing_writer::put_entry_start(char* out, const code_fields* fields) {
   }
   *out++ = ' ';
   return out;
+}
+
+listing_writer& listing_writer::write_entry_start(const code_fields* fields) {
+  file_.compose(longest_entry_start, [&](char* out) { return put_entry_start(out, fields); });
+  return *this;
+}
+
+listing_writer& listing_writer::write_continuation(const code_fields& fields) {
+  file_.compose(longest_entry_start + 2, [&](char* out) {
+    char* const start = out;
+    out = put_entry_start(out, &fields);
+    while (out > start && out[-1] == ' ') --out;
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  });
+  return *this;
 }
 
 listing_writer& listing_writer::write_entry_end(std::string_view text, bool timing_written) {

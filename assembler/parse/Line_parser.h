@@ -152,5 +152,6 @@ class line_parser {
   std::string_view text_;
   field_state fields_;
   parsed_line line_;
-  std::array<char, 512> pattern_{};  // scratch for built operand patterns
+  kept_expression extended_scratch_;  // the tokens of an extended value kept nowhere else
+  std::array<char, 512> pattern_{};   // scratch for built operand patterns
 };

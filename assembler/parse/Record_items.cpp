@@ -47,22 +47,25 @@ void line_parser::place_instruction() {
 
 // The first pass keeps ORG's and EQU's expressions; the others' values wait for the final pass.
 void line_parser::value(value_use use, std::string_view text) {
-  kept_expression kept;
+  // ORG's and EQU's expressions are kept in place; any other goes to the record alone.
+  kept_expression* kept = use == value_use::origin      ? &line_.origin
+                          : use == value_use::equ_value ? &line_.equ_value
+                                                        : nullptr;
+  line_.sets_origin = line_.sets_origin || use == value_use::origin;
+  line_.has_equ_value = line_.has_equ_value || use == value_use::equ_value;
   bool valid = true;
   if (extended()) {
-    valid = keep_extended(text, kept);
-    line_.items.extended_value(use, kept.tokens);
+    kept_expression& tokens = kept != nullptr ? *kept : extended_scratch_;
+    valid = keep_extended(text, tokens);
+    line_.items.extended_value(use, tokens.tokens);
   } else {
-    kept.strict = parse_expression(text_, text);
-    valid = kept.strict.syntax_valid();
-    line_.items.value(use, kept.strict);
-  }
-  if (use == value_use::origin) {
-    line_.sets_origin = true;
-    line_.origin = std::move(kept);
-  } else if (use == value_use::equ_value) {
-    line_.has_equ_value = true;
-    line_.equ_value = std::move(kept);
+    const parsed_expression expression = parse_expression(text_, text);
+    valid = expression.syntax_valid();
+    line_.items.value(use, expression);
+    if (kept != nullptr) {
+      kept->extended = false;
+      kept->strict = expression;
+    }
   }
   add_first_pass_bytes(use, valid);
 }

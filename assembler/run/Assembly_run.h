@@ -87,7 +87,10 @@ class assembly_run {
   // Local labels (First_pass.cpp): the scope a line's local labels belong to, and a label's full
   // name (valid until the next call).
   void enter_scope(parsed_line& parsed, std::uint32_t line);
-  std::string_view label_name(std::string_view label);
+  std::string_view label_name(std::string_view label) {
+    return label.starts_with('.') ? local_label_name(label) : label;
+  }
+  std::string_view local_label_name(std::string_view label);
   void hand_over_equ(const parsed_line& parsed, std::uint32_t line, std::string_view label,
                      std::string_view text);
   bool evaluate_equ_now(const parsed_line& parsed, std::string_view label, std::string_view text);

@@ -102,8 +102,7 @@ void assembly_run::enter_scope(parsed_line& parsed, std::uint32_t line) {
   parsed.header.scope_line = scope_line_;
 }
 
-std::string_view assembly_run::label_name(std::string_view label) {
-  if (!label.starts_with('.')) return label;
+std::string_view assembly_run::local_label_name(std::string_view label) {
   qualified_label_ = scope_;
   qualified_label_ += label;
   return qualified_label_;
