@@ -298,6 +298,19 @@ void line_parser::match_extended_operand(std::string_view operand) {
       options.push_back({p, alternative::kind::value, item});
   }
 
+  // Only forms with as many items can match: the combinations are tried only then (an operand
+  // of many items would otherwise try four to the power of their number).
+  const auto items_of_form = [](const instruction_class_base* form) {
+    const std::string_view pattern = form->operand_text();
+    return pattern.empty() ? 0 : 1 + std::count(pattern.begin(), pattern.end(), ',');
+  };
+  const auto& forms = *fields_.mnemonic_entry->instructions;
+  const auto item_count = static_cast<std::ptrdiff_t>(items.size());
+  if (std::none_of(forms.begin(), forms.end(),
+                   [&](const instruction_class_base* f) { return items_of_form(f) == item_count; }))
+    return error(unsigned_index ? line_error::index_register_without_sign
+                                : line_error::illegal_operand);
+
   // Every combination, the first alternatives first.
   std::vector<std::size_t> at(choices.size(), 0);
   while (true) {
