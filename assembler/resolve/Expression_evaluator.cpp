@@ -221,6 +221,6 @@ expression_value expression_evaluator::evaluate_extended(std::span<const std::ui
     if (!failed && (stack[depth - 1] < lowest || stack[depth - 1] > highest))
       fail(line_error::value_out_of_range);
   }
-  result.value = failed || depth == 0 ? 0 : static_cast<std::int32_t>(stack[0]);
+  result.value = failed || depth == 0 ? 0 : stack[0];
   return result;
 }
