@@ -107,9 +107,10 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
   return result_;
 }
 
+// "$" is the address of the line, also after a list's first items have moved the counter on.
 evaluation_rules line_encoder::rules() const {
   evaluation_rules rules;
-  rules.counter = *location_counter_;
+  rules.counter = result_.address;
   rules.scope = scope_;
   return rules;
 }
