@@ -144,8 +144,9 @@ std::int64_t line_encoder::sizing_value(std::span<const std::uint8_t> tokens) {
   return v.value;
 }
 
-// DEFS: COUNT bytes of BYTE (0 without one).
+// DEFS: COUNT bytes of BYTE (0 without one); nothing when the first pass could not size it.
 void line_encoder::fill(const record_item& item) {
+  if (item.failed) return error(item.failure);
   const std::int64_t count = sizing_value(item.tokens);
   std::uint8_t byte = 0;
   if (item.has_second) {

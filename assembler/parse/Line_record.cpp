@@ -152,9 +152,10 @@ void record_writer::include() {
   put_file_field();
 }
 
-// A flag byte says which expressions follow.
+// A failure the first pass may find; a flag byte says which expressions follow.
 void record_writer::fill(std::span<const std::uint8_t> count, std::span<const std::uint8_t> byte) {
   put(fill_tag);
+  put_file_field();
   put(byte.empty() ? 0 : 1);
   put_tokens(count);
   put_tokens(byte);
@@ -300,6 +301,9 @@ bool line_records::reader::next(record_item& item) {
     }
     case fill_tag:
       item.type = record_item::kind::fill;
+      item.failed = bytes_[position_ + 2] != no_failure;
+      item.failure = static_cast<line_error>(bytes_[position_ + 2]);
+      position_ += 3;
       item.has_second = bytes_[position_++] != 0;
       item.has_tokens = true;
       item.tokens = tokens_at(position_);

@@ -50,7 +50,7 @@ struct record_item {
     index_byte,  // the selected instruction with the displacement read before
     command,     // a recognised control line: its letter and switch (a heading is columns 4 on)
     include,     // *I: the file it included (`file`), or why it could not (`failure`)
-    fill,        // DEFS: `tokens` the count, `second` (when `has_second`) the byte
+    fill,        // DEFS: `tokens` the count, `second` (when `has_second`) the byte, or `failure`
     binary,      // INCB: `file` (or `failure`), `tokens` the offset and `second` the length
   };
   kind type = kind::error;
@@ -111,7 +111,8 @@ class record_writer {
   void include();
   void fill(std::span<const std::uint8_t> count, std::span<const std::uint8_t> byte);
   void binary(std::span<const std::uint8_t> offset, std::span<const std::uint8_t> length);
-  // Where the file of the last include or binary item goes, and setting it (or the failure).
+  // Where the file of the last include or binary item goes, and setting it (or the failure; a
+  // fill item has a field for its failure alone).
   std::size_t file_field() const { return file_field_; }
   void set_file(std::size_t field, std::uint16_t file);
   void set_failure(std::size_t field, line_error failure);

@@ -1,6 +1,8 @@
 // An extended source's files besides the main one: *I includes a source file where it stands,
 // INCB places a binary file's bytes. Each is looked for relative to the folder of the file that
 // names it, then in each -I folder in order, and read once per run.
+#include <algorithm>
+
 #include "base/Paths.h"
 #include "parse/Extended_expression.h"
 #include "run/Assembly_run.h"
@@ -82,8 +84,17 @@ std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view te
         expression_evaluator(labels_).evaluate(expression, text, rules, &errors, nullptr);
     return !v.valid || errors.size() != before || v.value < 0 ? -1 : v.value;
   };
+  // A label further down is known when the final pass comes to the line: the line keeps this
+  // pass's verdict, so that both give it the same size.
+  const auto keep_unknown = [&] {
+    if (std::find(errors.begin(), errors.end(), line_error::value_not_known_in_first_pass) !=
+        errors.end())
+      parsed.items.set_failure(parsed.items.file_field(),
+                               line_error::value_not_known_in_first_pass);
+  };
   if (parsed.sizing == parsed_line::sized_by::fill) {
     const std::int64_t count = parsed.has_count ? value_of(parsed.count) : -1;
+    keep_unknown();
     return count < 0 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(count, 0x10001));
   }
   const std::size_t field = parsed.items.file_field();
@@ -98,6 +109,7 @@ std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view te
   const std::int64_t size = static_cast<std::int64_t>(lines_.file_text(*file).size());
   const std::int64_t offset = parsed.has_count ? value_of(parsed.count) : 0;
   const std::int64_t length = parsed.has_length ? value_of(parsed.length) : size - offset;
+  keep_unknown();
   if (offset < 0 || length < 0 || offset > size || length > size - offset) return 0;
   return static_cast<std::uint32_t>(length);
 }
