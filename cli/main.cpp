@@ -26,15 +26,16 @@ int fatal(const std::string& text) {
   return 2;
 }
 
-// A fatal error of a source line as SOURCE:LINE: fatal error N: TEXT, which editors read like the
-// line errors; any other as brismore: FILE: TEXT (REASON), with the file and the system's reason
-// where there are any.
+// A fatal error of a source line as FILE:LINE: fatal error N: TEXT, which editors read like the
+// line errors (FILE the source, or the included file the error names); any other as
+// brismore: FILE: TEXT (REASON), with the file and the system's reason where there are any.
 int fatal(const std::string& source, const fatal_error& error) {
   std::string text = error.what();
   if (error.line() != 0) {
     // The catalogue text begins with its code, which the prefix already shows.
     text.erase(0, text.find(' ') + 1);
-    std::fprintf(stderr, "%s:%u: fatal error %u: %s\n", source.c_str(), unsigned{error.line()},
+    const std::string& file = error.path().empty() ? source : error.path();
+    std::fprintf(stderr, "%s:%u: fatal error %u: %s\n", file.c_str(), unsigned{error.line()},
                  error.code(), text.c_str());
     return 2;
   }
