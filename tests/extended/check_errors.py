@@ -139,6 +139,10 @@ add("32 files deep", {"M.asm": extended("*I d1.asm"), **DEEPEST, "d32.asm": [nop
 add("33 files deep",
     {"M.asm": extended("*I d1.asm"), **DEEPEST, "d32.asm": ["*I d33.asm"], "d33.asm": [nop()]},
     [err("d32.asm", 1, 43)] + [via(f"d{n}.asm", 1) for n in range(31, 0, -1)] + [via("M.asm", 2)])
+add("a lone carriage return in an included file",
+    {"M.asm": extended(nop(), "*I a.asm"), "a.asm": b"              NOP\r\n              NOP\rX\n"},
+    ["a.asm:2: fatal error 29: Carriage return not followed by line feed in source file"], status=2,
+    absent=("M.obj", "M.lst"))
 add("*I without a name", {"M.asm": extended("*I", "*I    ")}, [err("M.asm", 2, 56), err("M.asm", 3, 56)])
 add("*I without its blank", {"M.asm": extended("*Ia.asm"), "a.asm": [nop()]}, [err("M.asm", 2, 3)])
 
@@ -189,6 +193,11 @@ add("INCB offset and length from further down",
                        line("", "INCB", '"f.bin",0,EV'), nop("LATER")),
      "f.bin": BINARY},
     [err("M.asm", 3, 46), err("M.asm", 4, 46)])
+add("counts beyond memory",
+    {"M.asm": extended(line("", "DEFS", "70000"), line("", "DEFS", "4294967295"),
+                       line("", "INCB", '"f.bin",4294967295'), line("", "DEFS", "2,256")),
+     "f.bin": BINARY},
+    [err("M.asm", 2, 47), err("M.asm", 3, 47), err("M.asm", 4, 45), err("M.asm", 5, 10)])
 add("negative DEFS count", {"M.asm": extended(line("", "DEFS", "-1"))}, [err("M.asm", 2, 57)])
 # Values known in the first pass: numbers, "$", labels above, EQUs above of such values (also
 # across an included file); a later EQU chain still settles as in the strict language.
