@@ -265,6 +265,8 @@ add("OPT EXTENDED twice at the top", {"M.asm": extended(OPT_EXTENDED)}, [err("M.
 add("OPT after comment and blank lines opts in",
     {"M.asm": ["; a comment", "", "     ; another", OPT_EXTENDED + " ; the language",
                line("", "DEFS", "2")]}, [], status=0)
+add("OPT EXTENDED written with tabs opts in", {"M.asm": ["\tOPT\tEXTENDED", line("", "DEFS", "2")]},
+    [], status=0)
 add("OPT EXTENDED as an included file's first statement does nothing",
     {"M.asm": extended("*I a.asm"), "a.asm": ["; alone or included", "", OPT_EXTENDED, nop()]},
     [], status=0)
@@ -329,6 +331,9 @@ add("strict: a control line is a first statement",
     [e for n in (2, 3) for e in (err("M.asm", n, 20), err("M.asm", n, 5))])
 add("strict: OPT of another word, or in other columns",
     {"M.asm": [line("", "OPT", "EXTENDED2"), line("", "DEFS", "3")]},
+    [e for n in (1, 2) for e in (err("M.asm", n, 20), err("M.asm", n, 5))])
+add("strict: OPT EXTENDED followed by more than a comment",
+    {"M.asm": [OPT_EXTENDED + ";", line("", "DEFS", "3")]},
     [e for n in (1, 2) for e in (err("M.asm", n, 20), err("M.asm", n, 5))])
 add("strict: one operator",
     {"M.asm": [line("X", "EQU", "1"), line("Y", "EQU", "2"), line("ZZ", "EQU", "3"),
