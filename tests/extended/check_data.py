@@ -10,13 +10,13 @@ every kind, tabs, a long run without a line end).
 
 Part 2: programs whose expressions mean the same in both languages are translated into pasmo's
 syntax (Debian's pasmo: ORG, EQU, DEFB, DEFW, DEFM, DEFS, INCBIN, INCLUDE) and assembled by it;
-the bytes must be equal.
+the bytes must be equal. One is a small program of two files and a binary one, the other the
+cases of part 1 that pasmo reads alike.
 
 Usage: check_data.py BRISMORE
 """
 
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -137,14 +137,17 @@ PROLOGUE = [OPT_EXTENDED, line("COUNT", "EQU", "5"), line("FILL", "EQU", "#AA"),
 PART = [line("", "INCB", '"part.bin"'), line("", "DEFM", "'A'")]
 
 
+def data_prologue(files):
+    return PROLOGUE[:1] + [line("SIZE", "EQU", str(len(files["data.bin"])))] + PROLOGUE[1:]
+
+
 def check_cases(brismore, work, results):
     files = binary_files()
     for name, content in files.items():
         (work / name).parent.mkdir(parents=True, exist_ok=True)
         (work / name).write_bytes(content)
     write_source(work / "sub/part.asm", PART)
-    prologue = PROLOGUE[:1] + [line("SIZE", "EQU", str(len(files["data.bin"])))] + PROLOGUE[1:]
-    lines = list(prologue)
+    lines = data_prologue(files)
     expected = []
     address = ORIGIN + 1
     for text, bytes_at in cases(files):
@@ -275,11 +278,18 @@ def pasmo_operand(operand, instruction):
 
 
 def wholly_grouped(item):
-    depth = 0
-    for p, c in enumerate(item):
+    """Whether the item's first "(" closes at its last character (a string holds parentheses)."""
+    depth, p, term_may_begin = 0, 0, True
+    while p < len(item):
+        c = item[p]
+        if c in "'\"" and term_may_begin:
+            p, term_may_begin = string_end(item, p), False
+            continue
         depth += {"(": 1, ")": -1}.get(c, 0)
         if depth == 0:
             return p == len(item) - 1
+        term_may_begin = c in "(,+-*/~&|^<>"
+        p += 1
     return False
 
 
@@ -302,29 +312,51 @@ def to_pasmo(lines):
     return "\n".join(out) + "\n"
 
 
-def check_pasmo(brismore, work, results):
-    write_source(work / "PROG.asm", PROGRAM)
-    write_source(work / "routines.asm", ROUTINES)
-    (work / "font.bin").write_bytes(FONT)
-    status, stderr = run(brismore, work, "PROG.asm")
-    results.check(status == 0, f"brismore refuses the program for pasmo: {stderr[:2000]}")
-    pasmo = work / "translated"
-    pasmo.mkdir()
-    (pasmo / "prog.pas").write_text(to_pasmo(PROGRAM), encoding="latin-1")
-    (pasmo / "routines.asm").write_text(to_pasmo(ROUTINES), encoding="latin-1")
-    shutil.copy(work / "font.bin", pasmo / "font.bin")
-    result = subprocess.run(["pasmo", "--bin", "prog.pas", "prog.bin"], cwd=pasmo,
-                            capture_output=True, text=True, timeout=60)
-    results.check(result.returncode == 0, f"pasmo refuses the program: {result.stderr}"
-                  f"{result.stdout}\n{to_pasmo(PROGRAM)}")
+def pasmo_agrees(brismore, work, name, program, files, options, results):
+    """Assembles `program` with brismore and, translated, with pasmo, beside `files` (name ->
+    source lines, translated too, or bytes); both must place the same bytes."""
+    translated = work / "translated"
+    for path, content in files.items():
+        for folder, text in ((work, content), (translated, content)):
+            (folder / path).parent.mkdir(parents=True, exist_ok=True)
+            if isinstance(text, bytes):
+                (folder / path).write_bytes(text)
+            elif folder == work:
+                write_source(folder / path, text)
+            else:
+                (folder / path).write_text(to_pasmo(text), encoding="latin-1")
+    write_source(work / f"{name}.asm", program)
+    (translated / f"{name}.pas").write_text(to_pasmo(program), encoding="latin-1")
+    status, stderr = run(brismore, work, f"{name}.asm", *options)
+    results.check(status == 0, f"{name}: brismore refuses the program for pasmo: {stderr[:2000]}")
+    result = subprocess.run(["pasmo", *options, "--bin", f"{name}.pas", f"{name}.bin"],
+                            cwd=translated, capture_output=True, text=True, timeout=60)
+    results.check(result.returncode == 0, f"{name}: pasmo refuses the program: {result.stderr}"
+                  f"{result.stdout}\n{to_pasmo(program)}")
     if status != 0 or result.returncode != 0:
         return
-    image = read_intel_hex(work / "PROG.obj")
+    image = read_intel_hex(work / f"{name}.obj")
     ours = bytes(image_bytes(image, min(image), max(image) - min(image) + 1))
-    theirs = (pasmo / "prog.bin").read_bytes()
+    theirs = (translated / f"{name}.bin").read_bytes()
     first = next((i for i in range(min(len(ours), len(theirs))) if ours[i] != theirs[i]), None)
-    results.check(ours == theirs, f"brismore and pasmo differ: {len(ours)} and {len(theirs)} bytes,"
-                  f" first difference at #{min(image) + (first or 0):04X}")
+    results.check(ours == theirs, f"{name}: brismore and pasmo differ: {len(ours)} and "
+                  f"{len(theirs)} bytes, first difference at #{min(image) + (first or 0):04X}")
+
+
+def check_pasmo(brismore, work, results):
+    """The program above, and the cases of part 1 that pasmo reads alike: not those with a tab
+    in a string (pasmo keeps the tab), an INCB with an offset (INCBIN has none) or an *I (whose
+    INCB looks beside the included file)."""
+    (work / "program").mkdir()
+    pasmo_agrees(brismore, work / "program", "PROG", PROGRAM,
+                 {"routines.asm": ROUTINES, "font.bin": FONT}, (), results)
+    files = binary_files()
+    alike = [text for text, _ in cases(files)
+             if "\t" not in text and not text.startswith("*I")
+             and not ("INCB" in text and "," in text)]
+    (work / "data").mkdir()
+    pasmo_agrees(brismore, work / "data", "DATA", data_prologue(files) + alike, files,
+                 ("-I", "incdir"), results)
 
 
 def main():
@@ -335,8 +367,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         (Path(work) / "cases").mkdir()
         check_cases(brismore, Path(work) / "cases", results)
-        (Path(work) / "pasmo").mkdir()
-        check_pasmo(brismore, Path(work) / "pasmo", results)
+        check_pasmo(brismore, Path(work), results)
     return results.finish("data")
 
 
