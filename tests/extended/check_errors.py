@@ -25,14 +25,17 @@ from typing import Dict, List, Optional, Tuple, Union
 from extended_support import OPT_EXTENDED, Results, image_bytes, line, read_intel_hex, run
 
 TEXTS = {
+    1: "An index register is not followed by a plus or minus sign.",
     3: "Command not recognised.",
     5: "Line contains an illegal character.",
     4: "Label defined more than once.",
     6: "The label has not been defined.",
+    9: "An index register offset that should evaluate to between -128 and 127 does not.",
     10: "An expression that should evaluate to between -#80 and #FF does not.",
     11: "An expression that should evaluate to between -#8000 and #FFFF does not.",
     14: "Illegal characters after command.",
     16: "Expression not valid.",
+    17: "Illegal operand.",
     19: "Label contains illegal characters.",
     20: "Unrecognised mnemonic or directive.",
     21: "There is an illegal character in the decimal number.",
@@ -257,6 +260,12 @@ add("string without its closing quote",
 add("a string of two characters as a value",
     {"M.asm": extended(line("", "DEFW", '"AB"'), line("", "LD", "A,'AB'"))},
     [err("M.asm", 2, 49), err("M.asm", 2, 16), err("M.asm", 3, 49)])
+
+add("no indirect form: no fallback to a value",
+    {"M.asm": extended(line("", "JR", "(5)"), line("", "DJNZ", "(2+3)"), line("", "JP", "(5)"),
+                       line("", "LD", "A,(IX+(1<<7))"), line("", "LD", "A,(IX)"))},
+    [err("M.asm", 2, 17), err("M.asm", 3, 17), err("M.asm", 4, 17), err("M.asm", 5, 9),
+     err("M.asm", 6, 1)])
 
 # --- OPT -----------------------------------------------------------------------------------------
 
