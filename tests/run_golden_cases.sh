@@ -28,6 +28,8 @@ for source in "$cases"/*.asm; do
   name=$(basename "$source" .asm)
   rm -rf "${work:?}"/*
   cp "$source" "$work/$name.asm"
+  # The files an extended source includes or places lie in a folder named like the case.
+  [ -d "$cases/$name" ] && cp -R "$cases/$name" "$work/$name"
   args=()
   [ -e "$cases/$name.args" ] && read -r -a args < "$cases/$name.args"
   status=0

@@ -5,19 +5,19 @@
 
 namespace {
 
-bool in_byte_range(std::int32_t v) {
+bool in_byte_range(std::int64_t v) {
   return v >= -128 && v <= 255;
 }
-bool in_word_range(std::int32_t v) {
+bool in_word_range(std::int64_t v) {
   return v >= -32768 && v <= 65535;
 }
-bool in_offset_range(std::int32_t v) {
+bool in_offset_range(std::int64_t v) {
   return v >= -128 && v <= 127;
 }
-std::uint8_t byte_of(std::int32_t value) {
+std::uint8_t byte_of(std::int64_t value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
-std::uint16_t word_of(std::int32_t value) {
+std::uint16_t word_of(std::int64_t value) {
   return static_cast<std::uint16_t>(value & 0xFFFF);
 }
 
@@ -109,9 +109,10 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
   return result_;
 }
 
+// "$" is the address of the line, also after a list's first items have moved the counter on.
 evaluation_rules line_encoder::rules() const {
   evaluation_rules rules;
-  rules.counter = *location_counter_;
+  rules.counter = result_.address;
   rules.scope = scope_;
   return rules;
 }
@@ -145,7 +146,7 @@ std::int64_t line_encoder::sizing_value(std::span<const std::uint8_t> tokens) {
   return v.value;
 }
 
-// DEFS: COUNT bytes of BYTE (0 without one).
+// DEFS: COUNT bytes of BYTE (0 without one); nothing when the first pass could not size it.
 void line_encoder::fill(const record_item& item) {
   const std::size_t errors = result_.errors.size();
   const std::int64_t count = sizing_value(item.tokens);
@@ -194,13 +195,13 @@ void line_encoder::value(const record_item& item) {
           : evaluator_.evaluate(item.expression, result_.text, rules(), &result_.errors, nullptr);
   undefined_label_used_ = undefined_label_used_ || value.undefined_label;
   const instruction_class_base* instruction = header_.instruction;
-  std::int32_t v = value.value;
+  std::int64_t v = value.value;
   switch (item.use) {
     case value_use::displacement:
       if (value.valid && !in_offset_range(v))
         error(line_error::index_offset_out_of_range);
       else
-        displacement_ = v;
+        displacement_ = static_cast<std::int32_t>(v);
       return;
     case value_use::operand_byte:
     case value_use::index_immediate:
@@ -231,7 +232,7 @@ void line_encoder::value(const record_item& item) {
     case value_use::relative_target: {
       if (!value.valid) return;
       // An undefined label anywhere on the line places offset 0, without a range error.
-      std::int32_t offset = undefined_label_used_ ? 0 : v - *location_counter_ - 2;
+      std::int64_t offset = undefined_label_used_ ? 0 : v - *location_counter_ - 2;
       if (!in_offset_range(offset)) {
         error(line_error::relative_offset_out_of_range);
         offset = 0;
@@ -252,7 +253,7 @@ void line_encoder::value(const record_item& item) {
 }
 
 void line_encoder::directive_value(value_use use, const expression_value& value) {
-  const std::int32_t v = value.value;
+  const std::int64_t v = value.value;
   switch (use) {
     case value_use::equ_value:
       return equ_value(v);
@@ -284,7 +285,7 @@ void line_encoder::directive_value(value_use use, const expression_value& value)
 }
 
 // An EQU gave its label its value in the sweeps; here it only reports.
-void line_encoder::equ_value(std::int32_t value) {
+void line_encoder::equ_value(std::int64_t value) {
   if (header_.label != first_pass_label::added &&
       header_.label != first_pass_label::already_defined) {
     error(line_error::no_label_to_give_value);

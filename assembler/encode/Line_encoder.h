@@ -31,7 +31,7 @@ class line_encoder {
  private:
   void value(const record_item& item);
   void directive_value(value_use use, const expression_value& value);
-  void equ_value(std::int32_t value);
+  void equ_value(std::int64_t value);
   void include(const record_item& item);
   void fill(const record_item& item);
   void binary(const record_item& item);

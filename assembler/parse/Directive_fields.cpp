@@ -9,6 +9,12 @@ bool needs_operand(directive_code code) {
          code == directive_code::DEFB || code == directive_code::DEFW;
 }
 
+bool extended_only(directive_code code) {
+  for (const directive_name& d : directive_names)
+    if (d.code == code) return d.extended_only;
+  return false;
+}
+
 }  // namespace
 
 directive_code directive_of(std::string_view word, bool extended) {
@@ -22,6 +28,8 @@ void line_parser::directive_in_mnemonic_field() {
   const directive_code code = fields_.directive;
   const bool finished = fields_.line_finished;
   line_.header.kind = line_kind::directive;
+  // The extended language's own directives take a line that ends here as an empty operand.
+  if (finished && extended_only(code)) return extended_directive({});
   if (finished && needs_operand(code)) error(line_error::expression_not_valid);
   if (code == directive_code::BYTE || (finished && code == directive_code::DEFB))
     place({0});

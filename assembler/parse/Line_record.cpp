@@ -152,7 +152,7 @@ void record_writer::include() {
   put_file_field();
 }
 
-// A flag byte says which expressions follow.
+// A flag byte says which expressions follow (and whether the first pass could size the line).
 void record_writer::fill(std::span<const std::uint8_t> count, std::span<const std::uint8_t> byte) {
   put(fill_tag);
   sizing_field_ = bytes_.size();

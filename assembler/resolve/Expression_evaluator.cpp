@@ -110,7 +110,9 @@ expression_value expression_evaluator::evaluate_extended(std::span<const std::ui
   result.valid = true;
   constexpr std::int64_t lowest = -2147483648LL;
   constexpr std::int64_t highest = 4294967295LL;
-  std::int64_t stack[64];
+  // Each value waiting on the stack took a character of its own and one of an operator, and a
+  // line has at most 255: no expression of a line needs more than 128.
+  std::int64_t stack[128];
   std::size_t depth = 0;
   // The first error of a value stops the walk; the expression is then 0.
   bool failed = false;
@@ -221,6 +223,6 @@ expression_value expression_evaluator::evaluate_extended(std::span<const std::ui
     if (!failed && (stack[depth - 1] < lowest || stack[depth - 1] > highest))
       fail(line_error::value_out_of_range);
   }
-  result.value = failed || depth == 0 ? 0 : static_cast<std::int32_t>(stack[0]);
+  result.value = failed || depth == 0 ? 0 : stack[0];
   return result;
 }

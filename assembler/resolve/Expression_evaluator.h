@@ -15,7 +15,8 @@
 
 // The result of evaluating an expression.
 struct expression_value {
-  std::int32_t value = 0;
+  // Wide enough for every value of the extended language (-2147483648 to 4294967295).
+  std::int64_t value = 0;
   bool valid = false;
   bool contains_label = false;   // a label of the table was read
   bool uses_location = false;    // "$" was read

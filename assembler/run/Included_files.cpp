@@ -1,6 +1,8 @@
 // An extended source's files besides the main one: *I includes a source file where it stands,
 // INCB places a binary file's bytes. Each is looked for relative to the folder of the file that
 // names it, then in each -I folder in order, and read once per run.
+#include <algorithm>
+
 #include "base/Paths.h"
 #include "parse/Extended_expression.h"
 #include "run/Assembly_run.h"

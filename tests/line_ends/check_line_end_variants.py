@@ -9,6 +9,7 @@ Usage: check_line_end_variants.py BRISMORE SOURCE_OR_DIRECTORY...
 """
 
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,11 +31,16 @@ VARIANTS = {
 }
 
 
-def run(brismore, text, directory, options):
+def run(brismore, text, directory, options, companions):
+    """Assembles `text` as P.asm in `directory`, beside a copy of the folder of files it includes
+    (a golden case's folder of its name), when it has one."""
     directory.mkdir()
     source = directory / "P.asm"
     source.write_bytes(text)
-    status = subprocess.run([brismore, "-q", *options, "-o", str(directory), str(source)],
+    if companions.is_dir():
+        shutil.copytree(companions, directory / companions.name)
+    # Run in the directory: the listing names included files as opened, relative to it.
+    status = subprocess.run([brismore, "-q", *options, source.name], cwd=directory,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120).returncode
     outputs = {}
     for kind in ("lst", "obj"):
@@ -44,7 +50,7 @@ def run(brismore, text, directory, options):
 
 
 def main():
-    brismore = sys.argv[1]
+    brismore = str(Path(sys.argv[1]).resolve())
     sources = []
     for argument in map(Path, sys.argv[2:]):
         sources += sorted(argument.glob("*.asm")) if argument.is_dir() else [argument]
@@ -57,11 +63,12 @@ def main():
             options = arguments.read_text().split() if arguments.exists() else []
             # The copy finds the files the source includes where the source itself would.
             options += ["-I", str(path.parent)]
+            companions = path.with_suffix("")
             twin = run(brismore, with_line_ends(original, lambda n: b"\r\n"), Path(work) / f"{number}",
-                       options)
+                       options, companions)
             for name, choose in VARIANTS.items():
                 variant = with_line_ends(original, choose)
-                got = run(brismore, variant, Path(work) / f"{number} {name}", options)
+                got = run(brismore, variant, Path(work) / f"{number} {name}", options, companions)
                 if got == twin:
                     passed += 1
                     continue

@@ -5,7 +5,9 @@ and checks that it holds exactly the bytes, at exactly the addresses, that the l
 usage: check_object_files.py BRISMORE SOURCE_OR_DIRECTORY...
 
 A directory stands for every *.asm in it. Sources whose run leaves no object file (errors) are
-passed over; at least one object file must be checked.
+passed over; at least one object file must be checked. A source in the extended language may
+include files (the listing says where each begins, naming it as the run opened it) and list
+more than four bytes of a line, four more on each line below its entry (address and bytes).
 """
 import pathlib
 import re
@@ -19,6 +21,9 @@ HEX_ADDRESS = re.compile(r"([0-9A-F]{4})  ")
 DECIMAL_ADDRESS = re.compile(r"( *)(\d{1,5})( *) ")
 # The code field: one to four bytes, blanks up to 8 characters.
 CODE = re.compile(r"((?:[0-9A-F]{2}){1,4}) *")
+# The line below an entry that lists four more of its bytes: the address field and the bytes.
+MORE_BYTES = re.compile(r"(?:[0-9A-F]{2}){1,4}")
+INCLUDED = re.compile(r"Start of included file (.*)\.")
 
 
 def source_lines(source):
@@ -47,7 +52,8 @@ def source_lines(source):
 
 def listing_bytes(listing, source):
     """Maps address -> byte for every entry of the listing that shows code. Each such entry is
-    found in the source, whose *D+ and *D- lines tell hexadecimal from decimal addresses."""
+    found in the source, whose *D+ and *D- lines tell hexadecimal from decimal addresses; the
+    lines of an included file are read where the listing says it begins."""
     text = listing.decode("latin-1")
     start = text.index("\r\nAssembling\r\n\r\n") + len("\r\nAssembling\r\n\r\n")
     end = text.rindex("\r\nNumber of errors = ")
@@ -56,8 +62,18 @@ def listing_bytes(listing, source):
     next_source = 0
     hexadecimal = True
     image = {}
+    after_code = False  # the line before showed code: more of its bytes may follow
     for number, line in enumerate(lines):
+        included = INCLUDED.fullmatch(line)
+        if included:
+            pending[next_source:next_source] = source_lines(pathlib.Path(included.group(1)).read_bytes())
         address_field, code_field = line[:6], line[6:14]
+        if after_code and MORE_BYTES.fullmatch(line[6:]):
+            address = listed_address(address_field, hexadecimal, line)
+            for offset, byte in enumerate(bytes.fromhex(line[6:])):
+                image[(address + offset) & 0xFFFF] = byte
+            continue
+        after_code = False
         code_match = CODE.fullmatch(code_field)
         if not code_match or len(line) < 18 or line[14] != " " or line[17] != " ":
             continue  # an error message, a control line's text or a line without code
@@ -74,22 +90,27 @@ def listing_bytes(listing, source):
         if next_source == len(pending):
             raise ValueError(f"listed line not found in the source: {line!r}")
         next_source += 1
-        hex_match = HEX_ADDRESS.fullmatch(address_field)
-        decimal_match = DECIMAL_ADDRESS.fullmatch(address_field)
-        if hexadecimal and hex_match:
-            address = int(hex_match.group(1), 16)
-        elif not hexadecimal and decimal_match and not (decimal_match.group(1) and decimal_match.group(3)):
-            address = int(decimal_match.group(2))
-            if address > 0xFFFF:
-                raise ValueError(f"address out of range: {line!r}")
-        else:
-            kind = "hexadecimal" if hexadecimal else "decimal"
-            raise ValueError(f"{kind} address expected: {line!r}")
+        address = listed_address(address_field, hexadecimal, line)
+        after_code = True
         code = bytes.fromhex(code_match.group(1))
         # A byte listed later at the same address replaces the earlier one, as loading does.
         for offset, byte in enumerate(code):
             image[(address + offset) & 0xFFFF] = byte
     return image
+
+
+def listed_address(address_field, hexadecimal, line):
+    hex_match = HEX_ADDRESS.fullmatch(address_field)
+    decimal_match = DECIMAL_ADDRESS.fullmatch(address_field)
+    if hexadecimal and hex_match:
+        return int(hex_match.group(1), 16)
+    if not hexadecimal and decimal_match and not (decimal_match.group(1) and decimal_match.group(3)):
+        address = int(decimal_match.group(2))
+        if address > 0xFFFF:
+            raise ValueError(f"address out of range: {line!r}")
+        return address
+    kind = "hexadecimal" if hexadecimal else "decimal"
+    raise ValueError(f"{kind} address expected: {line!r}")
 
 
 def object_file_bytes(object_file):

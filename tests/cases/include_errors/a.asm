@@ -1,0 +1,3 @@
+              NOP
+              LD   A,UNDEF2
+*I b.asm

@@ -1,0 +1,2 @@
+*I nothere.asm
+              DEFB 1,300,3
