@@ -37,7 +37,7 @@ for source in "$cases"/*.asm; do
   if [ "$update" = "--update" ]; then
     for kind in lst obj; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     if [ -e "$cases/$name.args" ]; then
-      for kind in sym map sna z80; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
+      for kind in sym map sld sna z80; do keep_or_remove "$work/$name.$kind" "$cases/$name.$kind"; done
     fi
     if [ -s "$work/stderr" ]; then cp "$work/stderr" "$cases/$name.err"; else rm -f "$cases/$name.err"; fi
     if [ $status -ne 0 ]; then echo $status >"$cases/$name.status"; else rm -f "$cases/$name.status"; fi
@@ -58,7 +58,7 @@ for source in "$cases"/*.asm; do
   elif [ -e "$work/$name.obj" ]; then
     echo "FAIL $name: an object file was left although none is expected"; ok=0
   fi
-  for kind in sym map; do
+  for kind in sym map sld; do
     if [ -e "$cases/$name.$kind" ]; then
       cmp -s "$work/$name.$kind" "$cases/$name.$kind" || { echo "FAIL $name: $kind differs"; diff "$cases/$name.$kind" "$work/$name.$kind" | head -20; ok=0; }
     fi

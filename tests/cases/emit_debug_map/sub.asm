@@ -1,0 +1,3 @@
+CLEAR         XOR  A
+.N            EQU  5
+              RET
