@@ -147,11 +147,10 @@ expression_value expression_evaluator::evaluate_extended(std::span<const std::ui
         if (name.starts_with('.') && rules.scope.empty()) {
           fail(line_error::local_label_without_owner);
         } else if (found == nullptr) {
+          // Also where a value sizes a line: a label defined nowhere is said to be so (in pass 1,
+          // which reports nothing, any error leaves the line unsized).
           result.undefined_label = true;
-          if (rules.first_pass_values_only)
-            fail(line_error::value_not_known_in_first_pass);
-          else
-            error(line_error::label_not_defined);
+          error(line_error::label_not_defined);
         } else if (rules.first_pass_values_only && !found->known_in_first_pass) {
           fail(line_error::value_not_known_in_first_pass);
         } else {

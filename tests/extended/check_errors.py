@@ -188,7 +188,7 @@ add("DEFS with an EQU above that depends on such an EQU",
 add("DEFS with an EQU further down", {"M.asm": extended(line("", "DEFS", "K"), line("K", "EQU", "3"))},
     [err("M.asm", 2, 46)])
 add("DEFS with an undefined label", {"M.asm": extended(line("", "DEFS", "NOWHERE"))},
-    [err("M.asm", 2, 46)])
+    [err("M.asm", 2, 6)])
 add("DEFS with an EQU out of range", {"M.asm": extended(line("K", "EQU", "70000"), line("", "DEFS", "K"))},
     [err("M.asm", 2, 11), err("M.asm", 3, 46)])
 add("INCB offset and length from further down",
