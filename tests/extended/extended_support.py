@@ -5,22 +5,14 @@ Intel HEX layout, the line layout the documented columns."""
 
 import re
 import subprocess
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from source_lines import line  # noqa: E402  (after the path it is found on)
 
 OPT_EXTENDED = " " * 14 + "OPT  EXTENDED"
 DIAGNOSTIC = re.compile(r"^(.+?):(\d+): error (\d+): (.*)$")
-
-
-def line(label="", mnemonic="", operand="", comment=""):
-    """A source line in the columns: label 1-13, mnemonic 15, operand 20, comment after a blank."""
-    text = label
-    if mnemonic or operand:
-        text = text.ljust(14) + mnemonic
-    if operand:
-        text = text.ljust(19) + operand
-    if comment:
-        text += " " + comment
-    return text
 
 
 def write_source(path, lines, line_end="\n"):

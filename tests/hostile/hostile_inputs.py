@@ -22,13 +22,17 @@ import re
 import shutil
 import stat
 import subprocess
-import sys
 import socket
+import sys
 import tempfile
 import threading
 import time
 from dataclasses import dataclass, field
+from pathlib import Path
 from typing import Callable, Dict, List, Optional, Tuple
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from source_lines import line  # noqa: E402  (after the path it is found on)
 
 BRISMORE = ""
 SOURCE = "P.asm"
@@ -47,18 +51,6 @@ END_RECORD = b":00000001FF\r\n"
 
 
 # --- Sources -------------------------------------------------------------------------------
-
-
-def line(label="", mnemonic="", operand="", comment=""):
-    """A source line laid out in the columns: label 1-13, mnemonic 15, operand 20."""
-    text = label
-    if mnemonic or operand:
-        text = text.ljust(14) + mnemonic
-    if operand:
-        text = text.ljust(19) + operand
-    if comment:
-        text += " " + comment
-    return text
 
 
 def source(*lines, final_line_end=True):
