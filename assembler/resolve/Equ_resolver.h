@@ -53,6 +53,9 @@ class equ_resolver {
     std::string scope;
     bool has_value = false;  // an EQU without an operand gives nothing
     kept_expression expression;
+    // The label's record, found once pass 1 is over (records stay where they are from then on);
+    // null when the label table does not hold the label.
+    labels_handler::data* record = nullptr;
   };
   // Visits one EQU line; true when its label's value changed.
   bool visit(const equ_line& equ, std::uint32_t sweep, labels_read* reads);

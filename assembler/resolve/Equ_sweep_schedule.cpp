@@ -2,17 +2,30 @@
 
 void equ_sweep_schedule::start(std::size_t line_count) {
   *this = equ_sweep_schedule();
-  queued_now_.assign(line_count, false);
-  queued_next_.assign(line_count, false);
+  line_count_ = line_count;
   defines_.assign(line_count, no_slot);
+  // Each line defines a label and reads about one more: room for them at once.
+  slots_.reserve(2 * line_count);
+  labels_.reserve(2 * line_count);
+  dependents_.reserve(2 * line_count);
 }
 
-void equ_sweep_schedule::begin_sweep(std::uint32_t number, std::size_t line_count) {
+void equ_sweep_schedule::begin_sweep(std::uint32_t number) {
   if (number == 1) {
-    // Every line, as "$" reads the saved location from sweep 1 on, not the label as in pass 2.
-    start(line_count);
+    // Every line, as "$" reads the saved location from sweep 1 on, not the label as in pass 2;
+    // what earlier sweeps queued or copied is gone, the labels' dependents stay.
     sweep_ = 1;
-    unvisited_ = line_count;
+    unvisited_ = line_count_;
+    queued_now_.assign(line_count_, false);
+    queued_next_.assign(line_count_, false);
+    now_ = {};
+    next_.clear();
+    copy_.clear();
+    known_.clear();
+    copy_sweep_ = 0;
+    copy_distance_ = 1;
+    differing_ = 0;
+    skipped_ = false;
     return;
   }
   sweep_ = number;

@@ -28,15 +28,16 @@ class equ_sweep_schedule {
  public:
   using label = const labels_handler::data*;
 
-  // A sweep over `line_count` EQU lines, numbered in file order; sweep 1 visits them all and
-  // starts afresh.
-  void begin_sweep(std::uint32_t number, std::size_t line_count);
+  // Before pass 2: a schedule for `line_count` EQU lines, numbered in file order.
+  void start(std::size_t line_count);
+  // In pass 2, which visits every line once: the line's labels (the label it defines, null for
+  // none, and those its expression read). They hold for every sweep, as the line's text is the
+  // same and no label is defined after pass 1.
+  void record(std::size_t line, label defines, std::span<const label> reads);
+  // A sweep; sweep 1 visits every line and starts the sweeps afresh.
+  void begin_sweep(std::uint32_t number);
   // The next line this sweep visits (the highest number first), or nothing when it is done.
   std::optional<std::size_t> next_line();
-  // In sweep 1, which visits every line once: the line's labels (the label it defines, null for
-  // none, and those its expression read). They hold for every later sweep, as the line's text is
-  // the same and no label is defined after pass 1.
-  void record(std::size_t line, label defines, std::span<const label> reads);
   // After a visit: whether it changed the line's label.
   void visited(std::size_t line, bool changed);
   // After a sweep: the number of the sweep to go on from, which skips whole rounds of repeating
@@ -44,12 +45,12 @@ class equ_sweep_schedule {
   std::uint32_t end_sweep(std::uint32_t number, std::uint64_t limit);
 
  private:
-  void start(std::size_t line_count);
   std::uint32_t slot_of(label l);
   void queue(std::uint32_t line, std::size_t visiting);
   void take_copy(std::uint32_t number);
 
   std::uint32_t sweep_ = 0;
+  std::size_t line_count_ = 0;
   // Per line: whether it waits in this or the next sweep.
   std::vector<bool> queued_now_;
   std::vector<bool> queued_next_;
