@@ -22,11 +22,14 @@ parsed_line& line_parser::parse(std::string_view text, source_language language,
   line_.first_pass_size = 0;
   line_.sets_origin = false;
   line_.has_equ_value = false;
-  line_.names_local_label = false;
-  line_.sizing = parsed_line::sized_by::nothing;
-  line_.has_count = false;
-  line_.has_length = false;
-  line_.file = {};
+  // Only the extended language sets these, and a source never leaves it once in it.
+  if (extended()) {
+    line_.names_local_label = false;
+    line_.sizing = parsed_line::sized_by::nothing;
+    line_.has_count = false;
+    line_.has_length = false;
+    line_.file = {};
+  }
   scan_label_field();
   if (!fields_.line_finished) scan_mnemonic_field();
   if (!fields_.line_finished) scan_operand_field();

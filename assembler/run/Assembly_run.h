@@ -84,6 +84,8 @@ class assembly_run {
   void refuse_to_overwrite(const std::string& input, const char* what);
   void clear_unwritten_outputs();
   void first_pass_line(std::uint32_t line, std::uint16_t& location_counter);
+  std::uint32_t extended_line_size(parsed_line& parsed, std::uint32_t line, std::string_view text,
+                                   std::uint16_t address);
   // Local labels (First_pass.cpp): the scope a line's local labels belong to, and a label's full
   // name (valid until the next call).
   void enter_scope(parsed_line& parsed, std::uint32_t line);

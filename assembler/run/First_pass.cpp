@@ -48,7 +48,7 @@ void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_c
   for (line_output* output : outputs_) output->first_pass_line(address);
   const bool extended = language_ == source_language::extended;
   if (extended) enter_scope(parsed, line);
-  const std::string_view label = label_name(parsed.label);
+  const std::string_view label = extended ? label_name(parsed.label) : parsed.label;
   if (!parsed.label.empty() && parsed.header.label != first_pass_label::without_owner) {
     // Only a local label's full name holds a dot.
     const bool dotted = extended && !parsed.label.starts_with('.') &&
@@ -75,15 +75,23 @@ void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_c
     if (!origin.contains_label && origin.valid && origin.value >= 0 && origin.value <= 65535)
       location_counter = static_cast<std::uint16_t>(origin.value);
   }
+  const std::uint32_t size =
+      extended ? extended_line_size(parsed, line, text, address) : parsed.first_pass_size;
+  location_counter = static_cast<std::uint16_t>(location_counter + size);
+  records_.append(parsed.header, parsed.items);
+}
+
+// What an extended line places in pass 1: what its text decides, and what values decide (DEFS,
+// INCB), but nothing past #FFFF. An *I line's file is read in, its lines to follow.
+std::uint32_t assembly_run::extended_line_size(parsed_line& parsed, std::uint32_t line,
+                                               std::string_view text, std::uint16_t address) {
   std::uint32_t size = parsed.first_pass_size;
   if (parsed.sizing != parsed_line::sized_by::nothing) size += sized_bytes(parsed, text, address);
-  // An extended source's data may not run past #FFFF: such a line places nothing.
   if (parsed.header.bounded_data && std::uint32_t{address} + size > 0x10000) size = 0;
-  location_counter = static_cast<std::uint16_t>(location_counter + size);
   const bool includes = parsed.header.kind == line_kind::command && !parsed.file.empty() &&
                         parsed.sizing == parsed_line::sized_by::nothing;
   if (includes) include(parsed, line);
-  records_.append(parsed.header, parsed.items);
+  return size;
 }
 
 // The owner of local labels is the nearest label above that is not local, in assembly order
