@@ -290,8 +290,10 @@ def write_markdown(results: dict, path: str, chart_name: str) -> None:
     prof = profile_section(results)
     if prof:
         lines += ["### Where the time goes", "", *prof, ""]
+    # Read before the file is opened for writing, which empties it.
+    kept = browser_section(path)
     with open(path, "w") as f:
-        f.write("\n".join(lines) + browser_section(path))
+        f.write("\n".join(lines) + kept)
 
 
 # The page's figures, which `make web-bench` writes between these markers: kept as they are.
