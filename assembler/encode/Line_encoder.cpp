@@ -117,9 +117,7 @@ evaluation_rules line_encoder::rules() const {
   return rules;
 }
 
-std::string_view line_encoder::label_name() {
-  const std::string_view label = result_.text.substr(0, header_.label_length);
-  if (!label.starts_with('.')) return label;
+std::string_view line_encoder::local_label_name(std::string_view label) {
   qualified_ = scope_;
   qualified_ += label;
   return qualified_;

@@ -40,7 +40,12 @@ class line_encoder {
   void place(const std::uint8_t* bytes, std::size_t count);
   // The rules of the line's expressions, and its label's name (qualified, for a local label).
   evaluation_rules rules() const;
-  std::string_view label_name();
+  // The line's label; a local one by its full name (valid until the next line is encoded).
+  std::string_view label_name() {
+    const std::string_view label = result_.text.substr(0, header_.label_length);
+    return label.starts_with('.') ? local_label_name(label) : label;
+  }
+  std::string_view local_label_name(std::string_view label);
   void error(line_error code) { result_.errors.push_back(code); }
 
   const labels_handler::label_table& labels_;

@@ -47,27 +47,27 @@ void line_parser::place_instruction() {
 
 // The first pass keeps ORG's and EQU's expressions; the others' values wait for the final pass.
 void line_parser::value(value_use use, std::string_view text) {
-  // ORG's and EQU's expressions are kept in place; any other goes to the record alone.
-  kept_expression* kept = use == value_use::origin      ? &line_.origin
-                          : use == value_use::equ_value ? &line_.equ_value
-                                                        : nullptr;
-  line_.sets_origin = line_.sets_origin || use == value_use::origin;
-  line_.has_equ_value = line_.has_equ_value || use == value_use::equ_value;
-  bool valid = true;
+  kept_expression* kept = nullptr;
+  if (use == value_use::origin) {
+    line_.sets_origin = true;
+    kept = &line_.origin;
+  } else if (use == value_use::equ_value) {
+    line_.has_equ_value = true;
+    kept = &line_.equ_value;
+  }
   if (extended()) {
     kept_expression& tokens = kept != nullptr ? *kept : extended_scratch_;
-    valid = keep_extended(text, tokens);
+    const bool valid = keep_extended(text, tokens);
     line_.items.extended_value(use, tokens.tokens);
-  } else {
-    const parsed_expression expression = parse_expression(text_, text);
-    valid = expression.syntax_valid();
-    line_.items.value(use, expression);
-    if (kept != nullptr) {
-      kept->extended = false;
-      kept->strict = expression;
-    }
+    return add_first_pass_bytes(use, valid);
   }
-  add_first_pass_bytes(use, valid);
+  const parsed_expression expression = parse_expression(text_, text);
+  line_.items.value(use, expression);
+  if (kept != nullptr) {
+    kept->extended = false;
+    kept->strict = expression;
+  }
+  add_first_pass_bytes(use, expression.syntax_valid());
 }
 
 void line_parser::add_first_pass_bytes(value_use use, bool valid) {
