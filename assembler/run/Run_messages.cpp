@@ -12,7 +12,7 @@ void append_number(std::string& to, std::uint32_t number) {
 
 // Composed by appending into the caller's buffer: a run may report an error or a warning for
 // nearly every line, and formatting each with printf cost more than the rest of the run
-// (typical, 88,557 warnings: 513 M instructions in all before, 3xx M after).
+// (a typical program with 88,557 warnings: 513 M instructions in all with printf).
 void append_diagnostic(std::string& to, const source_location& where, std::string_view kind,
                        std::string_view text) {
   to.append(where.file).push_back(':');
