@@ -234,18 +234,17 @@ void line_parser::binary(std::string_view operand) {
   if (line_.file.size() != name.size()) return error(line_error::file_name_missing);
   for (std::size_t i = 1; i < items.size(); ++i)
     if (items[i].empty()) return error(line_error::expression_not_valid);
+  // The first pass reads the file even when an expression's text is wrong: the line is then
+  // unsized, and the final pass reports the text's error with the file in the record.
   line_.sizing = parsed_line::sized_by::binary;
-  bool valid = true;
-  kept_expression none;
-  if (items.size() > 1) valid = keep_extended(items[1], line_.count);
-  if (items.size() > 2) valid = keep_extended(items[2], line_.length) && valid;
-  line_.has_count = items.size() > 1 && valid;
-  line_.has_length = items.size() > 2 && valid;
-  line_.items.binary(items.size() > 1 ? std::span<const std::uint8_t>(line_.count.tokens)
-                                      : std::span<const std::uint8_t>(),
-                     items.size() > 2 ? std::span<const std::uint8_t>(line_.length.tokens)
+  line_.has_count = items.size() > 1;
+  line_.has_length = items.size() > 2;
+  if (line_.has_count) keep_extended(items[1], line_.count);
+  if (line_.has_length) keep_extended(items[2], line_.length);
+  line_.items.binary(line_.has_count ? std::span<const std::uint8_t>(line_.count.tokens)
+                                     : std::span<const std::uint8_t>(),
+                     line_.has_length ? std::span<const std::uint8_t>(line_.length.tokens)
                                       : std::span<const std::uint8_t>());
-  if (!valid) line_.sizing = parsed_line::sized_by::nothing;
 }
 
 // OPT EXTENDED as a file's first statement: its opting in (or, in an included file, nothing).
