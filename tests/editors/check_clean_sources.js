@@ -9,21 +9,10 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const vsctm = require('vscode-textmate');
-const onig = require('vscode-oniguruma');
+const loadGrammar = require('./load_grammar');
 
 const [brismore, grammarPath, ...sources] = process.argv.slice(2);
 
-async function loadGrammar() {
-  const wasm = fs.readFileSync(require.resolve('vscode-oniguruma/release/onig.wasm')).buffer;
-  const registry = new vsctm.Registry({
-    onigLib: onig.loadWASM(wasm).then(() => ({
-      createOnigScanner: (patterns) => new onig.OnigScanner(patterns),
-      createOnigString: (text) => new onig.OnigString(text),
-    })),
-    loadGrammar: async () => vsctm.parseRawGrammar(fs.readFileSync(grammarPath, 'utf8'), grammarPath),
-  });
-  return registry.loadGrammar('source.brismore');
-}
 
 // The assembler's verdict: a fault when it reports an error (its exit status is not 0).
 function assemblyFaults(source) {
@@ -53,7 +42,7 @@ function grammarFaults(grammar, source) {
   return faults;
 }
 
-loadGrammar().then((grammar) => {
+loadGrammar(grammarPath).then((grammar) => {
   const faults = sources.flatMap((source) => [...assemblyFaults(source), ...grammarFaults(grammar, source)]);
   faults.forEach((fault) => console.log(fault));
   console.log(`${sources.length} sources, ${faults.length} faults`);

@@ -4,10 +4,9 @@
 // operand must be a register, a condition or an operation, never a label.
 // Usage: node check_instruction_forms.js BRISMORE GRAMMAR
 'use strict';
-const fs = require('fs');
 const { execFileSync } = require('child_process');
 const vsctm = require('vscode-textmate');
-const onig = require('vscode-oniguruma');
+const loadGrammar = require('./load_grammar');
 
 const [brismore, grammarPath] = process.argv.slice(2);
 
@@ -16,17 +15,6 @@ function sourceOperand(pattern) {
   return pattern.replace('%%', '+5').replace('&&&&', '#1234').replace('&&', '#12').replace('^^', '$+2');
 }
 
-async function loadGrammar() {
-  const wasm = fs.readFileSync(require.resolve('vscode-oniguruma/release/onig.wasm')).buffer;
-  const registry = new vsctm.Registry({
-    onigLib: onig.loadWASM(wasm).then(() => ({
-      createOnigScanner: (patterns) => new onig.OnigScanner(patterns),
-      createOnigString: (text) => new onig.OnigString(text),
-    })),
-    loadGrammar: async () => vsctm.parseRawGrammar(fs.readFileSync(grammarPath, 'utf8'), grammarPath),
-  });
-  return registry.loadGrammar('source.brismore');
-}
 
 function faultsOf(grammar, mnemonic, operand) {
   const line = `${' '.repeat(14)}${mnemonic.padEnd(5)}${operand}`;
@@ -41,7 +29,7 @@ function faultsOf(grammar, mnemonic, operand) {
   return faults.length ? `${line.trim()}: ${faults.join('; ')}` : null;
 }
 
-loadGrammar().then((grammar) => {
+loadGrammar(grammarPath).then((grammar) => {
   const forms = execFileSync(brismore, ['--instructions'], { encoding: 'utf8' }).trimEnd().split('\n');
   const failures = forms
     .map((form) => form.split('\t'))

@@ -103,30 +103,37 @@ const markOf = (name) => {
   return marks.get(name);
 };
 
-// Highlighting of the lines in view only: a document may have 100,000 lines.
-const highlighter = ViewPlugin.fromClass(
-  class {
-    constructor(view) {
-      this.decorations = this.build(view);
-    }
-    update(update) {
-      if (update.docChanged || update.viewportChanged) this.decorations = this.build(update.view);
-    }
-    build(view) {
-      const builder = new RangeSetBuilder();
-      for (const { from, to } of view.visibleRanges) {
-        for (let pos = from; pos <= to; ) {
-          const line = view.state.doc.lineAt(pos);
-          for (const [start, end, name] of tokenize(line.text).sort((a, b) => a[0] - b[0]))
-            if (end > start) builder.add(line.from + start, line.from + end, markOf(name));
-          pos = line.to + 1;
-        }
+// Decorations of the lines in view only (a document may have 100,000 lines), made again when
+// the text or the view changes; decorate(builder, line) adds a line's ranges in order.
+function visibleLineDecorations(decorate) {
+  return ViewPlugin.fromClass(
+    class {
+      constructor(view) {
+        this.decorations = this.build(view);
       }
-      return builder.finish();
-    }
-  },
-  { decorations: (plugin) => plugin.decorations },
-);
+      update(update) {
+        if (update.docChanged || update.viewportChanged) this.decorations = this.build(update.view);
+      }
+      build(view) {
+        const builder = new RangeSetBuilder();
+        for (const { from, to } of view.visibleRanges) {
+          for (let pos = from; pos <= to; ) {
+            const line = view.state.doc.lineAt(pos);
+            decorate(builder, line);
+            pos = line.to + 1;
+          }
+        }
+        return builder.finish();
+      }
+    },
+    { decorations: (plugin) => plugin.decorations },
+  );
+}
+
+const highlighter = visibleLineDecorations((builder, line) => {
+  for (const [start, end, name] of tokenize(line.text).sort((a, b) => a[0] - b[0]))
+    if (end > start) builder.add(line.from + start, line.from + end, markOf(name));
+});
 
 // A tab character, as wide as the blanks the assembler expands it to.
 class TabWidget extends WidgetType {
@@ -145,33 +152,13 @@ class TabWidget extends WidgetType {
   }
 }
 
-const tabDrawer = ViewPlugin.fromClass(
-  class {
-    constructor(view) {
-      this.decorations = this.build(view);
-    }
-    update(update) {
-      if (update.docChanged || update.viewportChanged) this.decorations = this.build(update.view);
-    }
-    build(view) {
-      const builder = new RangeSetBuilder();
-      for (const { from, to } of view.visibleRanges) {
-        for (let pos = from; pos <= to; ) {
-          const line = view.state.doc.lineAt(pos);
-          if (line.text.includes('\t')) {
-            const columns = columnsOf(line.text);
-            for (let i = 0; i < line.text.length; i++)
-              if (line.text.charCodeAt(i) === 9)
-                builder.add(line.from + i, line.from + i + 1, Decoration.replace({ widget: new TabWidget(columns[i + 1] - columns[i]) }));
-          }
-          pos = line.to + 1;
-        }
-      }
-      return builder.finish();
-    }
-  },
-  { decorations: (plugin) => plugin.decorations },
-);
+const tabDrawer = visibleLineDecorations((builder, line) => {
+  if (!line.text.includes('\t')) return;
+  const columns = columnsOf(line.text);
+  for (let i = 0; i < line.text.length; i++)
+    if (line.text.charCodeAt(i) === 9)
+      builder.add(line.from + i, line.from + i + 1, Decoration.replace({ widget: new TabWidget(columns[i + 1] - columns[i]) }));
+});
 
 // Tab: blanks up to the next field column, for each selection.
 function insertBlanksToNextStop(view) {
