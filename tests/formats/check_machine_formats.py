@@ -70,6 +70,22 @@ def assemble(work, source, *options):
     return run
 
 
+def check_emit_or_refusal(work, source, form, output, reason):
+    """Assembles `source` with `--emit form`: the object file and listing are written either way;
+    `output` is written when `reason` is None, else the run exits 2 with `brismore: reason` and
+    writes no `output`."""
+    run = brismore("--emit", form, source, cwd=work)
+    stem = source[:-4]
+    check((work / f"{stem}.obj").exists() and (work / f"{stem}.lst").exists(),
+          f"{form} of {source}: object file and listing written")
+    if reason is None:
+        check(run.returncode == 0 and (work / output).exists(), f"{form} of {source} written")
+    else:
+        check(run.returncode == 2 and f"brismore: {reason}" in run.stderr,
+              f"{form} of {source}: exit {run.returncode}, stderr {run.stderr!r}")
+        check(not (work / output).exists(), f"{form} of {source}: no {output}")
+
+
 def memory_from_object_file(obj, fill):
     """The 64 KiB that loading the Intel HEX object file gives, `fill` where it writes nothing,
     as srec_cat reads it."""
@@ -148,16 +164,7 @@ def images(work):
             write_source(work / source, "              ORG  #00FF", "              RET")
         else:
             shutil.copy(FIXTURES / source, work / source)
-        run = brismore("--emit", form, source, cwd=work)
-        stem = source[:-4]
-        check((work / f"{stem}.obj").exists() and (work / f"{stem}.lst").exists(),
-              f"{form} of {source}: object file and listing written")
-        if reason is None:
-            check(run.returncode == 0 and (work / output).exists(), f"{form} of {source} written")
-        else:
-            check(run.returncode == 2 and f"brismore: {reason}" in run.stderr,
-                  f"{form} of {source}: exit {run.returncode}, stderr {run.stderr!r}")
-            check(not (work / output).exists(), f"{form} of {source}: no {output}")
+        check_emit_or_refusal(work, source, form, output, reason)
     # Usage errors: exit 2 and no file written.
     usage = [
         (["--emit", "elf"], "unknown format elf"),
@@ -805,16 +812,7 @@ def snapshots(work):
         for leftover in work.glob(f"{source[:-4]}*.*"):
             if leftover.suffix != ".asm":
                 leftover.unlink()
-        run = brismore("--emit", form, source, cwd=work)
-        stem = source[:-4]
-        check((work / f"{stem}.obj").exists() and (work / f"{stem}.lst").exists(),
-              f"{form} of {source}: object file and listing written")
-        if reason is None:
-            check(run.returncode == 0 and (work / output).exists(), f"{form} of {source} written")
-        else:
-            check(run.returncode == 2 and f"brismore: {reason}" in run.stderr,
-                  f"{form} of {source}: exit {run.returncode}, stderr {run.stderr!r}")
-            check(not (work / output).exists(), f"{form} of {source}: no {output}")
+        check_emit_or_refusal(work, source, form, output, reason)
 
     # The file names: the CPC snapshot beside the Spectrum's; one file asked for twice is a usage
     # error; a failed run removes older snapshots of the program's names.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Image_bytes.h"
 #include "formats/Amsdos_file.h"
 #include "formats/Binary_image.h"
 #include "formats/Cpc_disk_image.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-using bytes = std::vector<std::uint8_t>;
-
-program_image image_of(std::uint16_t address, const bytes& code) {
-  program_image image;
-  image.place(address, code, 1);
-  return image;
-}
-
-bytes slice(const bytes& b, std::size_t from, std::size_t count) {
-  return {b.begin() + static_cast<std::ptrdiff_t>(from),
-          b.begin() + static_cast<std::ptrdiff_t>(from + count)};
-}
+using image_bytes::bytes;
+using image_bytes::image_of;
+using image_bytes::slice;
 
 TEST(ProgramImage, LaterBytesReplaceEarlierOnesAndEachOverlapIsOnePairOfBlocks) {
   program_image image;

@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Image_bytes.h"
 #include "formats/Cpc_snapshot.h"
 #include "formats/Program_image.h"
 #include "formats/Zx_snapshot.h"
 
 namespace {
 
-using bytes = std::vector<std::uint8_t>;
-
-program_image image_of(std::uint16_t address, const bytes& code) {
-  program_image image;
-  image.place(address, code, 1);
-  return image;
-}
-
-bytes slice(const bytes& b, std::size_t from, std::size_t count) {
-  return {b.begin() + static_cast<std::ptrdiff_t>(from),
-          b.begin() + static_cast<std::ptrdiff_t>(from + count)};
-}
+using image_bytes::bytes;
+using image_bytes::image_of;
+using image_bytes::slice;
 
 std::uint16_t word_at(const bytes& b, std::size_t offset) {
   return static_cast<std::uint16_t>(b[offset] | b[offset + 1] << 8);
