@@ -74,11 +74,9 @@ void assembly_run::refuse_to_overwrite(const std::string& input, const char* wha
 // No output may take the place of a file the run read: checked once pass 1 has read them all,
 // before any output is written.
 void assembly_run::refuse_to_overwrite_read_files() {
-  for (const auto& [identity, file] : read_files_) {
-    const bool binary =
-        std::find(binary_files_.begin(), binary_files_.end(), file) != binary_files_.end();
-    refuse_to_overwrite(lines_.file_name(file), binary ? "a binary file" : "an included file");
-  }
+  for (const read_file_entry& read : read_files_)
+    refuse_to_overwrite(lines_.file_name(read.file),
+                        read.binary ? "a binary file" : "an included file");
 }
 
 // What an earlier run left at the name of an output this run did not write would pass for this
@@ -89,8 +87,8 @@ void assembly_run::clear_unwritten_outputs() {
   if (!listing_.committed()) files.push_back(listing_path_);
   const auto read_by_run = [&](const std::string& file) {
     if (store_.is_same_file(file, source_path_)) return true;
-    for (const auto& [identity, read] : read_files_)
-      if (store_.is_same_file(file, lines_.file_name(read))) return true;
+    for (const read_file_entry& read : read_files_)
+      if (store_.is_same_file(file, lines_.file_name(read.file))) return true;
     return false;
   };
   for (const std::string& file : files)

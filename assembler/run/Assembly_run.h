@@ -102,7 +102,7 @@ class assembly_run {
     file_identity identity;
   };
   std::optional<found_file> find_file(std::string_view name);
-  std::optional<std::uint16_t> read_file(const found_file& found);
+  std::optional<std::uint16_t> read_file(const found_file& found, bool binary);
   void include(parsed_line& parsed, std::uint32_t line);
   std::uint32_t sized_bytes(parsed_line& parsed, std::string_view text, std::uint16_t address);
   void refuse_to_overwrite_read_files();
@@ -142,8 +142,12 @@ class assembly_run {
   std::vector<open_file> files_;
   file_identity main_identity_;
   // Every file read besides the main one, once each, and which of them INCB placed.
-  std::vector<std::pair<file_identity, std::uint16_t>> read_files_;
-  std::vector<std::uint16_t> binary_files_;
+  struct read_file_entry {
+    file_identity identity;
+    std::uint16_t file = 0;
+    bool binary = false;
+  };
+  std::vector<read_file_entry> read_files_;
   std::vector<std::string> include_directories_;
   // Where an included file's lines end: after the run's line `after_line` (from 0).
   struct include_end {

@@ -35,15 +35,18 @@ std::optional<assembly_run::found_file> assembly_run::find_file(std::string_view
 }
 
 // The file's number in the line table, reading it the first time it is named; nothing when it
-// cannot be read.
-std::optional<std::uint16_t> assembly_run::read_file(const found_file& found) {
-  for (const auto& [identity, file] : read_files_)
-    if (identity == found.identity) return file;
+// cannot be read. `binary`: INCB names it.
+std::optional<std::uint16_t> assembly_run::read_file(const found_file& found, bool binary) {
+  for (read_file_entry& entry : read_files_)
+    if (entry.identity == found.identity) {
+      entry.binary = entry.binary || binary;
+      return entry.file;
+    }
   if (lines_.full()) return std::nullopt;
   source_read read = sources_.read(found.path);
   if (!read.ok) return std::nullopt;
   const std::uint16_t file = lines_.add_file(found.path, std::move(read.text));
-  read_files_.push_back({found.identity, file});
+  read_files_.push_back({found.identity, file, binary});
   return file;
 }
 
@@ -63,7 +66,7 @@ void assembly_run::include(parsed_line& parsed, std::uint32_t line) {
   for (const open_file& open : files_)
     if (open.identity == found->identity) return refuse(line_error::file_includes_itself);
   if (files_.size() > deepest_include) return refuse(line_error::includes_too_deep);
-  const std::optional<std::uint16_t> file = read_file(*found);
+  const std::optional<std::uint16_t> file = read_file(*found, false);
   if (!file) return refuse(line_error::included_file_not_read);
   parsed.items.set_file(field, *file);
   files_.push_back({line_table::cursor(lines_, *file), *file, found->identity, false, line});
@@ -96,13 +99,12 @@ std::uint32_t assembly_run::sized_bytes(parsed_line& parsed, std::string_view te
   }
   const std::size_t field = parsed.items.file_field();
   const std::optional<found_file> found = find_file(parsed.file);
-  const std::optional<std::uint16_t> file = found ? read_file(*found) : std::nullopt;
+  const std::optional<std::uint16_t> file = found ? read_file(*found, true) : std::nullopt;
   if (!file) {
     parsed.items.set_failure(field, line_error::binary_file_not_read);
     return 0;
   }
   parsed.items.set_file(field, *file);
-  binary_files_.push_back(*file);
   const std::int64_t size = static_cast<std::int64_t>(lines_.file_text(*file).size());
   const std::int64_t offset = parsed.has_count ? value_of(parsed.count) : 0;
   const std::int64_t length = parsed.has_length ? value_of(parsed.length) : size - offset;
