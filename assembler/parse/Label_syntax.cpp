@@ -11,5 +11,6 @@ constexpr std::array<std::string_view, 27> reserved_words = {
 }  // namespace
 
 bool is_reserved_word(std::string_view name) {
+  if (name.size() > 3) return false;  // the longest is three characters
   return std::find(reserved_words.begin(), reserved_words.end(), name) != reserved_words.end();
 }

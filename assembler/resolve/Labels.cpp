@@ -10,6 +10,7 @@ void label_table::reserve_for_source(std::size_t source_bytes) {
   // touched, so it costs no memory.
   try {
     labels_.reserve(source_bytes / 64 + 64, source_bytes / 8 + 512);
+    labels_.reserve_slots(source_bytes / 128);
   } catch (const std::bad_alloc&) {
     // Without the room the table grows as it goes.
   }

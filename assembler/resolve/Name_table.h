@@ -44,6 +44,12 @@ class name_table {
     records_.reserve(count);
     names_.reserve(name_bytes);
   }
+  // Slots for `count` names at once: each doubling on the way would hash every name again.
+  void reserve_slots(std::size_t count) {
+    std::size_t size = 64;
+    while (size < 2 * count) size *= 2;
+    if (size > slots_.size()) grow_to(size);
+  }
 
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
@@ -98,8 +104,9 @@ class name_table {
     return slot;
   }
 
-  void grow() {
-    slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  void grow() { grow_to(slots_.empty() ? 64 : slots_.size() * 2); }
+  void grow_to(std::size_t size) {
+    slots_.assign(size, 0);
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
       std::uint32_t slot = hash(name_of(i)) & mask();
       while (slots_[slot] != 0) slot = (slot + 1) & mask();
