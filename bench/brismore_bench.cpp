@@ -22,6 +22,7 @@
 #include "instructions/Instruction_table.h"
 #include "parse/Line_parser.h"
 #include "parse/Line_record.h"
+#include "parse/Record_reader.h"
 #include "resolve/Labels.h"
 #include "run/Assembly_run.h"
 #include "source/Line_table.h"

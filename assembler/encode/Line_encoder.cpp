@@ -2,6 +2,7 @@
 
 #include "instructions/Instruction_encoding.h"
 #include "parse/Label_syntax.h"
+#include "parse/Record_reader.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/Error_catalogue.h"
 #include "base/Paths.h"
 #include "output/Output_names.h"
+#include "parse/Record_reader.h"
 
 namespace {
 
