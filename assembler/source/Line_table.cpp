@@ -70,14 +70,6 @@ void line_table::add_line(std::uint16_t file, std::uint32_t number, std::size_t 
                     static_cast<std::uint16_t>(length | (tabs ? tab_flag : 0)), file});
 }
 
-std::string_view line_table::text(std::uint32_t index, std::string& scratch) const {
-  const line& l = lines_[index];
-  const std::string_view raw(files_[l.file].text.bytes.get() + l.start, l.length & ~tab_flag);
-  if ((l.length & tab_flag) == 0) return raw;
-  expand_tabs(raw, scratch);
-  return scratch;
-}
-
 source_position line_table::position(std::uint32_t index) const {
   const auto after =
       std::upper_bound(segments_.begin(), segments_.end(), index,

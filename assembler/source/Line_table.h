@@ -19,6 +19,9 @@ struct source_position {
   std::uint32_t line = 0;
 };
 
+// A tab: blanks up to the next stop at column 15, 20 or 35, beyond that one blank.
+void expand_tabs(std::string_view raw, std::string& out);
+
 class line_table {
  public:
   static constexpr std::size_t maximum_line_bytes = 255;
@@ -61,7 +64,13 @@ class line_table {
   std::string_view file_text(std::uint16_t file) const { return files_[file].text.view(); }
   // A line's text with its tabs expanded (into `scratch` when it has any): valid while `scratch`
   // is not changed.
-  std::string_view text(std::uint32_t line, std::string& scratch) const;
+  std::string_view text(std::uint32_t line, std::string& scratch) const {
+    const struct line& l = lines_[line];
+    const std::string_view raw(files_[l.file].text.bytes.get() + l.start, l.length & ~tab_flag);
+    if ((l.length & tab_flag) == 0) return raw;
+    expand_tabs(raw, scratch);
+    return scratch;
+  }
   source_position position(std::uint32_t line) const;
   // Where the line numbered `number` in the run (from 1) is, for people: its number alone while the
   // run's lines come from one file, otherwise FILE:LINE.
@@ -91,6 +100,3 @@ class line_table {
   std::vector<line> lines_;
   std::vector<segment> segments_;
 };
-
-// A tab: blanks up to the next stop at column 15, 20 or 35, beyond that one blank.
-void expand_tabs(std::string_view raw, std::string& out);
