@@ -30,7 +30,10 @@ expression_value expression_evaluator::evaluate(const parsed_expression& express
   expression_value result;
   result.valid = true;
   // One term's value; false when the whole expression ends at once with 0 (an undefined label).
-  const auto term = [&](const expression_term& t, bool first, std::int32_t& value) {
+  // Inlined at both its uses: every value of the final pass comes here (callgrind, typical:
+  // 232.3 M -> 230.6 M instructions).
+  const auto term = [&](const expression_term& t, bool first, std::int32_t& value)
+      __attribute__((always_inline)) {
     value = 0;
     switch (t.type) {
       case expression_term::kind::number:
