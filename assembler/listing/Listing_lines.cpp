@@ -64,14 +64,27 @@ void listing_lines::write_entry(const line_result& line) {
   listing_writer::code_fields code{
       line.address, hex_addresses_, line.listed_code(), line.leading_zero, {}};
   if (every_byte_) code.bytes = line.bytes.first(std::min(line.bytes.size(), per_line));
-  listing_.write_entry_start(line.has_code() ? &code : nullptr);
-  // The timing text, made once for the timing column and a counted block.
-  const bool timed = line.instruction != nullptr && (timing_column_ || cycle_counting_);
-  const std::string timing = timed ? timing_of(*line.instruction) : std::string();
-  if (timed && timing_column_) write_timing(timing);
-  if (timed && cycle_counting_) cycle_total_ += cycle_count(timing.c_str());
-  listing_.write_entry_end(line.text, timed && timing_column_);
+  const listing_writer::code_fields* const fields = line.has_code() ? &code : nullptr;
+  if (line.instruction != nullptr && (timing_column_ || cycle_counting_))
+    write_timed_entry(*line.instruction, fields, line.text);
+  else
+    listing_.write_entry(fields, line.text);
   if (every_byte_ && line.bytes.size() > per_line) write_continuations(line, code);
+}
+
+// The timing text, made once for the timing column and a counted block.
+void listing_lines::write_timed_entry(const instruction_class_base& instruction,
+                                      const listing_writer::code_fields* fields,
+                                      std::string_view text) {
+  const std::string timing = timing_of(instruction);
+  if (cycle_counting_) cycle_total_ += cycle_count(timing.c_str());
+  if (!timing_column_) {
+    listing_.write_entry(fields, text);
+    return;
+  }
+  listing_.write_entry_start(fields);
+  write_timing(timing);
+  listing_.write_entry_end(text, true);
 }
 
 void listing_lines::write_continuations(const line_result& line,

@@ -40,6 +40,9 @@ class listing_lines {
     return cycle_count(timing_text, amstrad_timing_);
   }
   void write_timing(const std::string& timing);
+  // The entry of a line whose instruction is timed for the timing column or a counted block.
+  void write_timed_entry(const instruction_class_base& instruction,
+                         const listing_writer::code_fields* fields, std::string_view text);
   // The lines of further bytes below a long entry (the code fields as the entry left them).
   void write_continuations(const line_result& line, listing_writer::code_fields& code);
   // The instruction's timing text on the machine chosen.

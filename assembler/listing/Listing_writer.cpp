@@ -1,7 +1,9 @@
 #include "listing/Listing_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "base/Error_catalogue.h"
 #include "base/Hex_text.h"
@@ -37,15 +39,17 @@ constexpr std::size_t longest_entry_start = 5 + 1 + 14 + 1;
 
 namespace {
 
+// The field's blanks go down first and the digits over them: one store instead of a count of
+// blanks for each width.
 char* put_code(char* out, std::uint32_t value, bool leading_zero) {
+  std::memcpy(out, "              ", 14);
   if (leading_zero) {
-    *out++ = '0';
-    *out++ = '0';
+    out[0] = '0';
+    out[1] = '0';
   }
-  const unsigned bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
-  out = put_hex_bytes(value, bytes, out);
-  const unsigned blanks = leading_zero ? 4 : 8 - 2 * bytes;
-  return std::fill_n(out, blanks, ' ');
+  const unsigned bytes = (std::bit_width(value | 1) + 7) / 8;
+  put_hex_bytes(value, bytes, out + (leading_zero ? 2 : 0));
+  return out + (leading_zero ? 2 + 2 * bytes + 4 : 8);
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ char* listing_writer::put_decimal(char* out, std::uint32_t value, bool padded) {
   return out;
 }
 
-// Inlined into both writers: the entry start is written for nearly every line (callgrind, typical:
+// Inlined into the writers: the entry start is written for nearly every line (callgrind, typical:
 // a call of its own cost 1.1 M instructions of 250 M).
 [[gnu::always_inline]] inline char* listing_writer::put_entry_start(char* out,
                                                                     const code_fields* fields) {
@@ -87,10 +91,21 @@ char* listing_writer::put_decimal(char* out, std::uint32_t value, bool padded) {
   if (fields->bytes.empty()) {
     out = put_code(out, fields->code, fields->leading_zero);
   } else {
-    for (const std::uint8_t byte : fields->bytes) out = put_hex_bytes(byte, 1, out);
-    out = std::fill_n(out, 8 - 2 * fields->bytes.size(), ' ');
+    std::memcpy(out, "        ", 8);
+    char* digits = out;
+    for (const std::uint8_t byte : fields->bytes) digits = put_hex_byte(byte, digits);
+    out += 8;
   }
   *out++ = ' ';
+  return out;
+}
+
+char* listing_writer::put_entry_end(char* out, std::string_view text, bool timing_written) {
+  std::memcpy(out, "   ", 3);
+  out += timing_written ? 1 : 3;
+  out = std::copy_n(text.data(), text.size(), out);
+  *out++ = '\r';
+  *out++ = '\n';
   return out;
 }
 
@@ -112,13 +127,15 @@ listing_writer& listing_writer::write_continuation(const code_fields& fields) {
 }
 
 listing_writer& listing_writer::write_entry_end(std::string_view text, bool timing_written) {
-  file_.compose(text.size() + 5, [&](char* out) {
-    if (!timing_written) out = std::fill_n(out, 2, ' ');
-    *out++ = ' ';
-    out = std::copy_n(text.data(), text.size(), out);
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+  file_.compose(text.size() + 5,
+                [&](char* out) { return put_entry_end(out, text, timing_written); });
+  return *this;
+}
+
+// One reservation for the whole entry.
+listing_writer& listing_writer::write_entry(const code_fields* fields, std::string_view text) {
+  file_.compose(longest_entry_start + text.size() + 5, [&](char* out) {
+    return put_entry_end(put_entry_start(out, fields), text, false);
   });
   return *this;
 }

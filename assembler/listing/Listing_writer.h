@@ -48,6 +48,8 @@ class listing_writer {
   // The end of an entry: two blanks unless a timing field was written, one blank, the line's
   // text (which holds no line feed) and the line end.
   listing_writer& write_entry_end(std::string_view text, bool timing_written);
+  // An entry without a timing field: write_entry_start(fields), then write_entry_end(text, false).
+  listing_writer& write_entry(const code_fields* fields, std::string_view text);
   // A line of the label section: the name (which holds no line feed) padded to 13 columns, ":#",
   // the value in four hexadecimal digits and the line end.
   listing_writer& write_label_line(std::string_view name, std::uint16_t value);
@@ -59,6 +61,7 @@ class listing_writer {
  private:
   char* put_filled_decimal(char* out, std::uint32_t value, unsigned width, bool fill_after) const;
   char* put_entry_start(char* out, const code_fields* fields);
+  static char* put_entry_end(char* out, std::string_view text, bool timing_written);
   char* put_decimal(char* out, std::uint32_t value, bool padded);
 
   output_file file_;

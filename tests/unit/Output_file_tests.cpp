@@ -209,6 +209,28 @@ TEST_F(ListingFile, EntriesAndLabelLines) {
             "FOURTEENCHARSX:#FFFF\r\n");
 }
 
+// An entry written in one piece is its start and end written apart, whatever its fields: decimal
+// addresses before and after the first hexadecimal one, a leading zero, bytes as they are, no code.
+TEST_F(ListingFile, WholeEntryIsItsStartAndEnd) {
+  const std::uint8_t bytes[] = {0x00, 0x01, 0xFF};
+  const listing_writer::code_fields cases[] = {{7, false, 0, true, {}},
+                                               {0x12AB, true, 0xC9, false, {}},
+                                               {0x0005, true, 0x12, true, {}},
+                                               {65535, false, 0xDD360512, false, {}},
+                                               {0x8000, true, 0, false, bytes}};
+  listing_writer apart;
+  apart.create(store, "dir/Q.lst");
+  for (const auto& fields : cases) {
+    listing.write_entry(&fields, "LD   A,5");
+    apart.write_entry_start(&fields).write_entry_end("LD   A,5", false);
+  }
+  listing.write_entry(nullptr, "");
+  apart.write_entry_start(nullptr).write_entry_end("", false);
+  apart.close();
+  const std::string& text = store.files["dir/Q.lst"];
+  EXPECT_EQ(body(), text.substr(text.find("Assembling\r\n\r\n") + 14));
+}
+
 // Pieces that straddle the buffer's end, a carriage return pair split across a flush, and a
 // text far longer than the buffer all arrive whole and in order.
 TEST(OutputFile, TextsOfAnySizeArriveInOrder) {
