@@ -12,6 +12,9 @@ std::uint8_t low(std::uint16_t w) {
   return static_cast<std::uint8_t>(w & 0xFF);
 }
 
+// ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
+constexpr std::size_t longest_record = 1 + 2 * (4 + object_file_writer::record_capacity + 1) + 2;
+
 }  // namespace
 
 void object_file_writer::create(output_store& store, const std::string& path) {
@@ -43,22 +46,24 @@ void object_file_writer::set_origin(std::uint16_t address) {
 
 void object_file_writer::write_record() {
   if (!abandoned_) {
-    // ':', length, address, type, up to 32 data bytes, checksum, carriage return and line feed.
-    char record[1 + 2 * (4 + sizeof record_buffer_ + 1) + 2];
-    char* end = record;
-    *end++ = ':';
-    unsigned sum = record_length_ + high(record_address_) + low(record_address_);
-    end = put_hex_bytes(record_length_, 1, end);
-    end = put_hex_bytes(record_address_, 2, end);
-    end = put_hex_bytes(0, 1, end);
-    for (unsigned i = 0; i < record_length_; ++i) {
-      end = put_hex_bytes(record_buffer_[i], 1, end);
-      sum += record_buffer_[i];
-    }
-    end = put_hex_bytes(-sum & 0xFF, 1, end);
-    *end++ = '\r';
-    *end++ = '\n';
-    file_.write_plain({record, static_cast<std::size_t>(end - record)});
+    // Copies of the members: a character stored may alias them.
+    const std::uint8_t length = record_length_;
+    const std::uint16_t address = record_address_;
+    file_.compose(longest_record, [&](char* out) {
+      *out++ = ':';
+      unsigned sum = length + high(address) + low(address);
+      out = put_hex_byte(length, out);
+      out = put_hex_bytes(address, 2, out);
+      out = put_hex_byte(0, out);
+      for (const std::uint8_t byte : std::span(record_buffer_).first(length)) {
+        out = put_hex_byte(byte, out);
+        sum += byte;
+      }
+      out = put_hex_byte(static_cast<std::uint8_t>(-sum), out);
+      *out++ = '\r';
+      *out++ = '\n';
+      return out;
+    });
   }
   record_length_ = 0;
 }

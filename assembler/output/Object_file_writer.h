@@ -35,13 +35,15 @@ class object_file_writer {
   // Places `bytes` at address, address + 1, ... (wrapping past FFFF).
   void place_bytes(std::span<const std::uint8_t> bytes, std::uint16_t address);
 
+  static constexpr std::size_t record_capacity = 32;
+
  private:
   void write_record();
 
   summary_interface& summary_;
   output_file file_;
   std::uint8_t record_length_ = 0;
-  std::array<std::uint8_t, 32> record_buffer_{};
+  std::array<std::uint8_t, record_capacity> record_buffer_{};
   std::uint16_t record_address_ = 0;
   bool address_pending_ = true;
   std::uint32_t byte_total_ = 0;
