@@ -2,6 +2,8 @@
 // The table reports nothing itself: define_label's outcome is the value under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,19 @@ TEST(NameTable, NamesDifferingInOneByteOrInLengthStayApart) {
   }
   const std::string absent[] = {"", "C", "AAC", std::string(25, 'A'), "AAAAAAAABB"};
   for (const auto& name : absent) EXPECT_EQ(table.find(name), nullptr) << name;
+}
+
+// The sorted walk is byte order whether names differ in their first eight bytes or only after
+// them (many names share their first eight bytes here), inserted in descending order.
+TEST(NameTable, VisitsNamesInByteOrder) {
+  std::vector<std::string> names = test_support::texts_one_byte_apart(24);
+  std::sort(names.begin(), names.end(), std::greater<>());
+  name_table<int> table;
+  for (const auto& name : names) table.insert(name, 0);
+  std::vector<std::string> visited;
+  table.for_each_sorted([&](std::string_view name, int) { visited.emplace_back(name); });
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(visited, names);
 }
 
 TEST(LabelSection, SortedInAsciiOrderAndPaddedTo13Columns) {
