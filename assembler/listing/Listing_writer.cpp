@@ -143,8 +143,10 @@ listing_writer& listing_writer::write_entry(const code_fields* fields, std::stri
 listing_writer& listing_writer::write_label_line(std::string_view name, std::uint16_t value) {
   constexpr std::size_t name_columns = 13;
   file_.compose(std::max(name.size(), name_columns) + 8, [&](char* out) {
-    out = std::copy_n(name.data(), name.size(), out);
-    if (name.size() < name_columns) out = std::fill_n(out, name_columns - name.size(), ' ');
+    // The blanks go down first and the name over them.
+    std::memcpy(out, "             ", name_columns);
+    std::copy_n(name.data(), name.size(), out);
+    out += std::max(name.size(), name_columns);
     *out++ = ':';
     *out++ = '#';
     out = put_hex_bytes(value, 2, out);
