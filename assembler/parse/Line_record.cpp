@@ -16,29 +16,24 @@ void line_records::reserve_for_source(std::size_t source_bytes) {
 
 std::uint32_t line_records::append(const record_header& header, const record_writer& items) {
   const auto start = static_cast<std::uint32_t>(bytes_.size());
-  std::uint8_t head[8];
-  std::size_t size = 1;
-  head[0] = static_cast<std::uint8_t>(header.kind);
-  if (header.equ_line) head[0] |= equ_flag;
-  if (header.bounded_data) head[0] |= bounded_flag;
-  if (header.label_length != 0) {
-    head[0] |= label_flag;
-    head[size++] = label_byte(header.label, header.label_length);
-  }
-  if (header.instruction != nullptr) {
-    head[0] |= instruction_flag;
-    const std::uint16_t number = directory_.number_of(*header.instruction);
-    head[size++] = static_cast<std::uint8_t>(number & 0xFF);
-    head[size++] = static_cast<std::uint8_t>(number >> 8);
-  }
-  if (header.has_scope) {
-    head[0] |= scope_flag;
-    for (unsigned shift = 0; shift < 32; shift += 8)
-      head[size++] = static_cast<std::uint8_t>(header.scope_line >> shift);
-  }
+  std::uint8_t flags = static_cast<std::uint8_t>(header.kind);
+  if (header.equ_line) flags |= equ_flag;
+  if (header.bounded_data) flags |= bounded_flag;
+  if (header.label_length != 0) flags |= label_flag;
+  if (header.instruction != nullptr) flags |= instruction_flag;
+  if (header.has_scope) flags |= scope_flag;
   const std::span<const std::uint8_t> written = items.written();
-  if (!written.empty()) head[0] |= items_flag;
-  bytes_.insert(bytes_.end(), head, head + size);
+  if (!written.empty()) flags |= items_flag;
+  bytes_.push_back(flags);
+  if (header.label_length != 0) bytes_.push_back(label_byte(header.label, header.label_length));
+  if (header.instruction != nullptr) {
+    const std::uint16_t number = directory_.number_of(*header.instruction);
+    bytes_.push_back(static_cast<std::uint8_t>(number & 0xFF));
+    bytes_.push_back(static_cast<std::uint8_t>(number >> 8));
+  }
+  if (header.has_scope)
+    for (unsigned shift = 0; shift < 32; shift += 8)
+      bytes_.push_back(static_cast<std::uint8_t>(header.scope_line >> shift));
   if (written.empty()) return start;
   bytes_.insert(bytes_.end(), written.begin(), written.end());
   bytes_.push_back(end_tag);
@@ -64,7 +59,7 @@ void record_writer::bytes(std::span<const std::uint8_t> bytes, bool leading_zero
     put(static_cast<std::uint8_t>(bytes.size() & 0xFF));
     put(static_cast<std::uint8_t>(bytes.size() >> 8));
   }
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  for (const std::uint8_t byte : bytes) put(byte);
 }
 
 void record_writer::extended_value(value_use use, std::span<const std::uint8_t> tokens) {
@@ -139,10 +134,7 @@ void record_writer::command(char letter, bool on) {
 
 void record_writer::put_term(const expression_term& term) {
   const std::uint32_t bits = packed(term);
-  const std::uint8_t little_endian[4] = {
-      static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-      static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-  bytes_.insert(bytes_.end(), little_endian, little_endian + 4);
+  for (unsigned shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(bits >> shift));
 }
 
 std::span<const std::uint8_t> line_records::reader::tokens_at(std::uint32_t& position) const {
