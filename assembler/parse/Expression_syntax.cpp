@@ -84,20 +84,21 @@ parsed_expression shape_error(line_error error) {
 
 parsed_expression parse_expression(std::string_view line, std::string_view text) {
   const auto not_valid = [] { return shape_error(line_error::expression_not_valid); };
-  if (text.empty() || text == "#") return not_valid();
+  const std::size_t n = text.size();
+  if (n == 0 || (n == 1 && text[0] == '#')) return not_valid();
   const std::size_t sign = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (sign == 1 && (text.size() == 1 || text.substr(1) == "#")) return not_valid();
+  if (sign == 1 && (n == 1 || (n == 2 && text[1] == '#'))) return not_valid();
+  // The operator is the one "+" or "-" after the sign: two of them, alike or not, are no
+  // expression, nor is an operator with nothing or a bare "#" after it.
   std::size_t op = std::string_view::npos;
-  if (text.size() > sign + 1) {
-    const std::size_t minus = text.find('-', sign);
-    const std::size_t plus = text.find('+', sign);
-    if (minus != std::string_view::npos && plus != std::string_view::npos) return not_valid();
-    op = minus != std::string_view::npos ? minus : plus;
-    if (op != std::string_view::npos) {
-      if (text.find(text[op], op + 1) != std::string_view::npos) return not_valid();
-      const std::string_view rest = text.substr(op + 1);
-      if (rest.empty() || rest == "#") return not_valid();
+  if (n > sign + 1) {
+    for (std::size_t i = sign; i < n; ++i) {
+      if (text[i] != '+' && text[i] != '-') continue;
+      if (op != std::string_view::npos) return not_valid();
+      op = i;
     }
+    if (op != std::string_view::npos && (op + 1 == n || (op + 2 == n && text[op + 1] == '#')))
+      return not_valid();
   }
   const std::string_view first = text.substr(sign, op == std::string_view::npos ? op : op - sign);
   // An operator straight after the sign: the term starts with an illegal character.

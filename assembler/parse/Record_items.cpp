@@ -6,6 +6,14 @@
 
 namespace {
 
+// How many bytes instruction_encoding places for an instruction with a byte value (a byte
+// operand, a relative offset or a displacement): the count alone, which its fixed bytes do not
+// change.
+std::uint8_t bytes_with_byte(const instruction_class_base& instruction) {
+  const std::uint8_t n = instruction.number_of_bytes;
+  return n >= 2 && n <= 4 ? n : 0;
+}
+
 // The bytes a value places in the first pass; an instruction's value is placed with the
 // instruction selected before it.
 std::uint8_t first_pass_bytes(value_use use, const instruction_class_base* instruction,
@@ -14,11 +22,11 @@ std::uint8_t first_pass_bytes(value_use use, const instruction_class_base* instr
   switch (use) {
     case value_use::operand_byte:
     case value_use::relative_target:
-      return instruction_encoding::with_byte(*instruction, 0).count;
-    case value_use::operand_word:
-      return instruction_encoding::with_word(*instruction, 0).count;
-    case value_use::index_immediate:
-      return instruction_encoding::with_displacement_and_byte(*instruction, 0, 0).count;
+      return bytes_with_byte(*instruction);
+    case value_use::operand_word:  // with_word: an opcode byte or word, then the word
+      return instruction->number_of_bytes == 3 ? 3 : 4;
+    case value_use::index_immediate:  // the opcode word, the displacement and the byte
+      return 4;
     case value_use::data_byte:
       return 1;
     case value_use::data_word:
@@ -77,6 +85,6 @@ void line_parser::add_first_pass_bytes(value_use use, bool valid) {
 
 void line_parser::place_index_byte() {
   line_.items.index_byte();
-  line_.first_pass_size = static_cast<std::uint16_t>(
-      line_.first_pass_size + instruction_encoding::with_byte(*line_.header.instruction, 0).count);
+  line_.first_pass_size = static_cast<std::uint16_t>(line_.first_pass_size +
+                                                     bytes_with_byte(*line_.header.instruction));
 }
