@@ -36,8 +36,8 @@ void assembly_run::run_pass_1() {
 }
 
 void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_counter) {
-  const std::string_view text = lines_.text(line, text_scratch_);
   open_file& file = files_.back();
+  const std::string_view text = file.cursor.text(text_scratch_);
   const bool first_statement = !file.statement_seen && is_statement(text);
   if (first_statement) {
     file.statement_seen = true;

@@ -60,14 +60,9 @@ std::uint16_t line_table::add_file(std::string name, source_text text) {
   return static_cast<std::uint16_t>(files_.size() - 1);
 }
 
-void line_table::add_line(std::uint16_t file, std::uint32_t number, std::size_t start,
-                          std::size_t length, bool tabs) {
-  const auto index = static_cast<std::uint32_t>(lines_.size());
-  if (segments_.empty() || segments_.back().file != file ||
-      number - segments_.back().first_number != index - segments_.back().first_line)
-    segments_.push_back({index, file, number});
-  lines_.push_back({static_cast<std::uint32_t>(start),
-                    static_cast<std::uint16_t>(length | (tabs ? tab_flag : 0)), file});
+void line_table::start_segment(std::uint16_t file, std::uint32_t number) {
+  segments_.push_back({size(), file, number});
+  segment_file_ = file;
 }
 
 source_position line_table::position(std::uint32_t index) const {
@@ -104,34 +99,43 @@ std::uint32_t line_table::cursor::next() {
     p = find_line_end_or_tab(data, p + 1, end);
   }
   const std::uint32_t number = ++line_in_file_;
-  position_ = end_line(p, limit);
+  if (p == end) {
+    position_ = end_without_line_end(p, limit);
+  } else if (data[p] == '\n') {  // a line feed alone, as in the text files of this system's editors
+    position_ = p + 1;
+  } else if (p + 1 == size) {  // a carriage return that ends the file
+    position_ = size;
+    at_end_ = true;
+  } else if (data[p + 1] == '\n') {
+    position_ = p + 2;
+  } else {
+    lone_carriage_return();
+  }
+  last_ = {data + start, p - start};
+  last_has_tabs_ = tabs;
   table_.add_line(file_, number, start, p - start, tabs);
   return table_.size() - 1;
 }
 
-// Where the next line starts, for a line whose text ends at `p`: at the byte limit, at the end
-// of the file, or at its carriage return or line feed.
-std::size_t line_table::cursor::end_line(std::size_t p, std::size_t limit) {
-  const char* const data = text_.data();
-  const std::size_t size = text_.size();
-  // At the byte limit the rest of the line, up to and including its line feed, is skipped.
+std::string_view line_table::cursor::text(std::string& scratch) const {
+  if (!last_has_tabs_) return last_;
+  expand_tabs(last_, scratch);
+  return scratch;
+}
+
+void line_table::cursor::lone_carriage_return() const {
+  throw fatal_error(error_code::lone_carriage_return)
+      .about(table_.file_name(file_))
+      .at_line(line_in_file_);
+}
+
+// Where the next line starts for a line whose text stops at `p` without a line end: at the byte
+// limit the rest of the line, up to and including its line feed, is skipped; otherwise the file
+// ends there.
+std::size_t line_table::cursor::end_without_line_end(std::size_t p, std::size_t limit) {
   if (p == limit) return skip_to_line_feed(p);
-  if (p == size) {
-    at_end_ = true;
-    return p;
-  }
-  // A line feed alone ends the line, as in the text files of this system's editors.
-  if (data[p] == '\n') return p + 1;
-  ++p;  // past the carriage return
-  if (p == size) {
-    at_end_ = true;
-    return p;
-  }
-  if (data[p] != '\n')
-    throw fatal_error(error_code::lone_carriage_return)
-        .about(table_.file_name(file_))
-        .at_line(line_in_file_);
-  return p + 1;
+  at_end_ = true;
+  return p;
 }
 
 std::size_t line_table::cursor::skip_to_line_feed(std::size_t p) {

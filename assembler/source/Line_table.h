@@ -44,11 +44,14 @@ class line_table {
     // number in the run, from 0. A line ends with a carriage return and line feed or with a line
     // feed alone; throws fatal_error 29 on a carriage return followed by anything else.
     std::uint32_t next();
+    // The text of the line `next` added last, as line_table::text gives it.
+    std::string_view text(std::string& scratch) const;
     // No line follows the last one added.
     bool at_end() const { return at_end_; }
 
    private:
-    std::size_t end_line(std::size_t p, std::size_t limit);
+    [[noreturn]] void lone_carriage_return() const;
+    std::size_t end_without_line_end(std::size_t p, std::size_t limit);
     std::size_t skip_to_line_feed(std::size_t p);
 
     line_table& table_;
@@ -57,6 +60,8 @@ class line_table {
     std::size_t position_ = 0;
     std::uint32_t line_in_file_ = 0;
     bool at_end_ = false;
+    std::string_view last_;
+    bool last_has_tabs_ = false;
   };
 
   std::uint32_t size() const { return static_cast<std::uint32_t>(lines_.size()); }
@@ -94,9 +99,19 @@ class line_table {
     std::uint32_t first_number;  // in the file
   };
   void add_line(std::uint16_t file, std::uint32_t number, std::size_t start, std::size_t length,
-                bool tabs);
+                bool tabs) {
+    if (segments_.empty() || file != segment_file_ || number != segment_next_number_)
+      start_segment(file, number);
+    segment_next_number_ = number + 1;
+    lines_.push_back({static_cast<std::uint32_t>(start),
+                      static_cast<std::uint16_t>(length | (tabs ? tab_flag : 0)), file});
+  }
+  void start_segment(std::uint16_t file, std::uint32_t number);
 
   std::vector<file> files_;
   std::vector<line> lines_;
   std::vector<segment> segments_;
+  // The last segment's file, and the number there of a line that would go on with it.
+  std::uint16_t segment_file_ = 0;
+  std::uint32_t segment_next_number_ = 0;
 };
