@@ -122,7 +122,8 @@ void line_parser::dispatch_operand(std::string_view operand) {
       return;
     }
     select(exact);
-    if (has_placeholder(exact->operand_text()))
+    // The operand is the form's pattern, character for character.
+    if (has_placeholder(operand))
       match_operand(operand);
     else
       place_instruction();
