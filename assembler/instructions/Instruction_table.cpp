@@ -39,11 +39,6 @@ void instruction_directory::index_mnemonics() {
       mnemonic_index_.insert(groups[g][i].mnemonic, {g, static_cast<std::uint8_t>(i)});
 }
 
-const directory_type* instruction_directory::entry(std::string_view mnemonic) const {
-  const entry_location* found = mnemonic_index_.find(mnemonic);
-  return found == nullptr ? nullptr : &groups[found->group][found->index];
-}
-
 // An object's number is the position of the store's element that holds it.
 std::uint16_t instruction_directory::number_of(const instruction_class_base& instruction) const {
   const auto offset =

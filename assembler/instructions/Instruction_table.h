@@ -90,8 +90,11 @@ class instruction_directory {
   directory_range find_mnemonic(const pair_of_vecofchar_cstiter& mnemonic) const {
     return find_mnemonic(to_view(mnemonic));
   }
-  // The entry of a mnemonic, or null.
-  const directory_type* entry(std::string_view mnemonic) const;
+  // The entry of a mnemonic, or null. Asked for every line's mnemonic field.
+  const directory_type* entry(std::string_view mnemonic) const {
+    const entry_location* found = mnemonic_index_.find(mnemonic);
+    return found == nullptr ? nullptr : &groups[found->group][found->index];
+  }
 
   // A number for each instruction object of the directory, and the object of a number: two bytes
   // are what a line's record keeps of the instruction it selected.
