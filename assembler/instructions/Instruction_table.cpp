@@ -39,13 +39,6 @@ void instruction_directory::index_mnemonics() {
       mnemonic_index_.insert(groups[g][i].mnemonic, {g, static_cast<std::uint8_t>(i)});
 }
 
-// An object's number is the position of the store's element that holds it.
-std::uint16_t instruction_directory::number_of(const instruction_class_base& instruction) const {
-  const auto offset =
-      reinterpret_cast<const char*>(&instruction) - reinterpret_cast<const char*>(objects_.data());
-  return static_cast<std::uint16_t>(static_cast<std::size_t>(offset) / sizeof(instruction_object));
-}
-
 const instruction_class_base& instruction_directory::numbered(std::uint16_t number) const {
   return std::visit([](const auto& object) -> const instruction_class_base& { return object; },
                     objects_[number]);

@@ -98,7 +98,13 @@ class instruction_directory {
 
   // A number for each instruction object of the directory, and the object of a number: two bytes
   // are what a line's record keeps of the instruction it selected.
-  std::uint16_t number_of(const instruction_class_base& instruction) const;
+  // An object's number is the position of the store's element that holds it.
+  std::uint16_t number_of(const instruction_class_base& instruction) const {
+    const auto offset = reinterpret_cast<const char*>(&instruction) -
+                        reinterpret_cast<const char*>(objects_.data());
+    return static_cast<std::uint16_t>(static_cast<std::size_t>(offset) /
+                                      sizeof(instruction_object));
+  }
   const instruction_class_base& numbered(std::uint16_t number) const;
 
   std::array<directory_group, group_count> groups;

@@ -117,8 +117,7 @@ std::uint32_t line_table::cursor::next() {
   return table_.size() - 1;
 }
 
-std::string_view line_table::cursor::text(std::string& scratch) const {
-  if (!last_has_tabs_) return last_;
+std::string_view line_table::cursor::expanded(std::string& scratch) const {
   expand_tabs(last_, scratch);
   return scratch;
 }

@@ -45,11 +45,14 @@ class line_table {
     // feed alone; throws fatal_error 29 on a carriage return followed by anything else.
     std::uint32_t next();
     // The text of the line `next` added last, as line_table::text gives it.
-    std::string_view text(std::string& scratch) const;
+    std::string_view text(std::string& scratch) const {
+      return last_has_tabs_ ? expanded(scratch) : last_;
+    }
     // No line follows the last one added.
     bool at_end() const { return at_end_; }
 
    private:
+    std::string_view expanded(std::string& scratch) const;
     [[noreturn]] void lone_carriage_return() const;
     std::size_t end_without_line_end(std::size_t p, std::size_t limit);
     std::size_t skip_to_line_feed(std::size_t p);
