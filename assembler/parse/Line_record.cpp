@@ -108,18 +108,25 @@ void record_writer::set_failure(std::size_t field, line_error failure) {
   bytes_[field + 2] = static_cast<std::uint8_t>(code_of(failure));
 }
 
-// The use, a byte for the shape (valid, sign and operation, or the shape's error), the terms.
+// The use, a byte for the shape (valid, sign and operation, or the shape's error), the terms:
+// composed apart and appended at once, not a byte at a time.
 void record_writer::value(value_use use, const parsed_expression& expression) {
-  put(value_tag);
-  put(static_cast<std::uint8_t>(use));
+  std::uint8_t item[11] = {value_tag, static_cast<std::uint8_t>(use)};
   if (!expression.shape_valid) {
-    put(static_cast<std::uint8_t>(code_of(expression.shape_error) << 1));
+    item[2] = static_cast<std::uint8_t>(code_of(expression.shape_error) << 1);
+    bytes_.insert(bytes_.end(), item, item + 3);
     return;
   }
   const unsigned operation = expression.operation == '+' ? 1 : expression.operation == '-' ? 2 : 0;
-  put(static_cast<std::uint8_t>(1 | (expression.negative ? 2 : 0) | operation << 2));
-  put_term(expression.first);
-  if (operation != 0) put_term(expression.second);
+  item[2] = static_cast<std::uint8_t>(1 | (expression.negative ? 2 : 0) | operation << 2);
+  std::size_t size = 3;
+  for (const expression_term* term : {&expression.first, &expression.second}) {
+    const std::uint32_t bits = packed(*term);
+    for (unsigned shift = 0; shift < 32; shift += 8)
+      item[size++] = static_cast<std::uint8_t>(bits >> shift);
+    if (operation == 0) break;
+  }
+  bytes_.insert(bytes_.end(), item, item + size);
 }
 
 void record_writer::index_byte() {
@@ -130,11 +137,6 @@ void record_writer::command(char letter, bool on) {
   put(command_tag);
   put(static_cast<std::uint8_t>(letter));
   put(on ? 1 : 0);
-}
-
-void record_writer::put_term(const expression_term& term) {
-  const std::uint32_t bits = packed(term);
-  for (unsigned shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(bits >> shift));
 }
 
 std::span<const std::uint8_t> line_records::reader::tokens_at(std::uint32_t& position) const {

@@ -124,7 +124,6 @@ class record_writer {
 
  private:
   void put(std::uint8_t byte) { bytes_.push_back(byte); }
-  void put_term(const expression_term& term);
   void put_tokens(std::span<const std::uint8_t> tokens) {
     bytes_.insert(bytes_.end(), tokens.begin(), tokens.end());
   }
