@@ -233,7 +233,7 @@ def profile_section(results: dict) -> list[str]:
                   ("run_pass_4", "pass 4", 0),
                   ("line_encoder::encode", "encoding", 1),
                   ("consume_final_pass_line", "the outputs of each line", 1),
-                  ("write_entry", "the listing entries", 2),
+                  ("listing_lines::write_entry", "the listing entries", 2),
                   ("object_file_writer::place_bytes", "the object file's bytes", 2),
                   ("program_outputs::final_pass_line", "the program image", 2),
                   ("write_label_section", "the label section", 0)]

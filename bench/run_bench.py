@@ -243,7 +243,7 @@ def run_stage_benchmarks(gbench: str, work: str, quick: bool) -> list[dict]:
 STAGE_FUNCTIONS = ("load_instruction_set", "open_source", "run_pass_1", "line_table::cursor::next",
                    "line_parser::parse", "line_records::append", "label_table::define_label",
                    "run_pass_2", "run_pass_3", "run_pass_4", "line_encoder::encode",
-                   "consume_final_pass_line", "write_entry", "object_file_writer::place_bytes",
+                   "consume_final_pass_line", "listing_lines::write_entry", "object_file_writer::place_bytes",
                    "program_outputs::final_pass_line", "write_label_section")
 
 
