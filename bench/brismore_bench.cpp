@@ -208,9 +208,11 @@ void bm_encode_line(benchmark::State& state, std::string_view text) {
   labels_handler::label_table labels;
   for (const auto& [name, value] : prelude_labels) labels.define_label(name, value);
   line_parser parser(directory());
-  const parsed_line& parsed = parser.parse(text);
   line_records records(directory());
-  const std::uint32_t record = records.append(parsed.header, parsed.items);
+  records.lend_items(parser.line().items);
+  parsed_line& parsed = parser.parse(text);
+  const line_records::position record = records.append(parsed.header, parsed.items);
+  records.take_items(parsed.items);
   if (!parsed.label.empty())
     records.set_label(record,
                       labels.define_label(parsed.label, 0x8010) == labels_handler::label_added

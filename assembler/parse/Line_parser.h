@@ -64,6 +64,8 @@ class line_parser {
   // valid until the next line is parsed.
   parsed_line& parse(std::string_view text, source_language language = source_language::strict,
                      bool first_statement = false);
+  // The line the parser writes into; its items may write into the run's store of records.
+  parsed_line& line() { return line_; }
 
  private:
   // The fields as the stages find them.

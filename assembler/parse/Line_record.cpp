@@ -9,39 +9,50 @@ using namespace record_format;
 
 void line_records::reserve_for_source(std::size_t source_bytes) {
   // A record takes a third of its line's bytes or less (typical and huge: 0.31); unused room is
-  // never touched, so it costs no memory, while growing would copy the records into memory twice
-  // their size.
-  bytes_.reserve(source_bytes / 3 + 64);
+  // never touched, so it costs no memory, while growing would copy a stream into memory twice
+  // its size.
+  headers_.reserve(source_bytes / 3 + 64);
+  items_.reserve(source_bytes / 3 + 64);
 }
 
-std::uint32_t line_records::append(const record_header& header, const record_writer& items) {
-  const auto start = static_cast<std::uint32_t>(bytes_.size());
+void line_records::lend_items(record_writer& items) {
+  items.bytes_.swap(items_);
+  items.clear();
+}
+
+void line_records::take_items(record_writer& items) {
+  items_.swap(items.bytes_);
+  items.bytes_.clear();
+  items.clear();
+}
+
+line_records::position line_records::append(const record_header& header, record_writer& items) {
+  const position start{static_cast<std::uint32_t>(headers_.size()),
+                       static_cast<std::uint32_t>(items.start_)};
   std::uint8_t flags = static_cast<std::uint8_t>(header.kind);
   if (header.equ_line) flags |= equ_flag;
   if (header.bounded_data) flags |= bounded_flag;
   if (header.label_length != 0) flags |= label_flag;
   if (header.instruction != nullptr) flags |= instruction_flag;
   if (header.has_scope) flags |= scope_flag;
-  const std::span<const std::uint8_t> written = items.written();
-  if (!written.empty()) flags |= items_flag;
-  bytes_.push_back(flags);
-  if (header.label_length != 0) bytes_.push_back(label_byte(header.label, header.label_length));
+  const bool has_items = items.bytes_.size() != items.start_;
+  if (has_items) flags |= items_flag;
+  headers_.push_back(flags);
+  if (header.label_length != 0) headers_.push_back(label_byte(header.label, header.label_length));
   if (header.instruction != nullptr) {
     const std::uint16_t number = directory_.number_of(*header.instruction);
-    bytes_.push_back(static_cast<std::uint8_t>(number & 0xFF));
-    bytes_.push_back(static_cast<std::uint8_t>(number >> 8));
+    headers_.push_back(static_cast<std::uint8_t>(number & 0xFF));
+    headers_.push_back(static_cast<std::uint8_t>(number >> 8));
   }
   if (header.has_scope)
     for (unsigned shift = 0; shift < 32; shift += 8)
-      bytes_.push_back(static_cast<std::uint8_t>(header.scope_line >> shift));
-  if (written.empty()) return start;
-  bytes_.insert(bytes_.end(), written.begin(), written.end());
-  bytes_.push_back(end_tag);
+      headers_.push_back(static_cast<std::uint8_t>(header.scope_line >> shift));
+  if (has_items) items.put(end_tag);
   return start;
 }
 
-void line_records::set_label(std::uint32_t record, first_pass_label status) {
-  std::uint8_t& label = bytes_[record + 1];
+void line_records::set_label(position record, first_pass_label status) {
+  std::uint8_t& label = headers_[record.header + 1];
   label = label_byte(status, static_cast<std::uint8_t>(label >> 3));
 }
 

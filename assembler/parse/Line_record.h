@@ -97,11 +97,13 @@ struct record_header {
   std::uint32_t scope_line = 0;
 };
 
-// The items of one record, written as the parser finds them.
+// The items of the records, written as the parser finds them: straight into the store's stream
+// of items, which the first pass lends it (line_records::lend_items), so that no line's items are
+// copied.
 class record_writer {
  public:
-  void clear() { bytes_.clear(); }
-  bool empty() const { return bytes_.empty(); }
+  // A new line's items start here.
+  void clear() { start_ = bytes_.size(); }
   void error(line_error code);
   void bytes(std::span<const std::uint8_t> bytes, bool leading_zero);
   void value(value_use use, const parsed_expression& expression);
@@ -120,50 +122,61 @@ class record_writer {
   // Marks the last fill or binary item as one pass 1 could not size.
   void set_unsized() { bytes_[sizing_field_] |= unsized_flag; }
   static constexpr std::uint8_t unsized_flag = 0x80;
-  std::span<const std::uint8_t> written() const { return bytes_; }
 
  private:
+  friend class line_records;
   void put(std::uint8_t byte) { bytes_.push_back(byte); }
   void put_tokens(std::span<const std::uint8_t> tokens) {
     bytes_.insert(bytes_.end(), tokens.begin(), tokens.end());
   }
   void put_file_field();
   std::vector<std::uint8_t> bytes_;
+  std::size_t start_ = 0;
   std::size_t file_field_ = 0;
   std::size_t sizing_field_ = 0;
 };
 
-// Every record of a run, one after the other in one store of bytes; lines without an item take
-// one byte. The instruction a line selected is kept by its number in the directory.
+// Every record of a run in two streams of bytes: the headers one after the other (a line without
+// an item takes one byte), and the items of the lines that have some, each line's ending with an
+// end tag. The instruction a line selected is kept by its number in the directory.
 class line_records {
  public:
   explicit line_records(const instruction_table::instruction_directory& directory)
       : directory_(directory) {}
-  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
   // Room for the records of a source of `source_bytes` bytes.
   void reserve_for_source(std::size_t source_bytes);
-  std::size_t size_in_bytes() const { return bytes_.size(); }
 
-  // Stores a record; returns where it starts.
-  std::uint32_t append(const record_header& header, const record_writer& items);
+  // The first pass: `items` writes into the store's items until they are taken back.
+  void lend_items(record_writer& items);
+  void take_items(record_writer& items);
+  // Where a record starts in each stream.
+  struct position {
+    std::uint32_t header = 0;
+    std::uint32_t items = 0;
+  };
+
+  // Stores the header of the record whose items `items` has just written, and ends them; returns
+  // where the record starts.
+  position append(const record_header& header, record_writer& items);
   // Enters the label status the first pass found (the record has a label).
-  void set_label(std::uint32_t record, first_pass_label status);
+  void set_label(position record, first_pass_label status);
 
-  // Reading: the record at `position`, its items one by one.
+  // Reading: the record at `at`, its items one by one.
   class reader {
    public:
-    reader(const line_records& records, std::uint32_t position);
+    reader(const line_records& records, position at);
     const record_header& header() const { return header_; }
     // The next item into `item`; false after the last.
     bool next(record_item& item);
     // Where the record after this one starts, once every item was read.
-    std::uint32_t end() const { return position_; }
+    position end() const { return {header_end_, position_}; }
 
    private:
-    const std::uint8_t* bytes_;
+    const std::uint8_t* bytes_;  // the items
     std::size_t size_;
     const instruction_table::instruction_directory& directory_;
+    std::uint32_t header_end_;
     std::uint32_t position_;
     bool items_left_;
     record_header header_;
@@ -172,5 +185,6 @@ class line_records {
 
  private:
   const instruction_table::instruction_directory& directory_;
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> headers_;
+  std::vector<std::uint8_t> items_;
 };

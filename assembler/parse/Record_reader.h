@@ -5,32 +5,35 @@
 #include "parse/Line_record.h"
 #include "parse/Record_format.h"
 
-inline line_records::reader::reader(const line_records& records, std::uint32_t position)
-    : bytes_(records.bytes_.data()),
-      size_(records.bytes_.size()),
+inline line_records::reader::reader(const line_records& records, position at)
+    : bytes_(records.items_.data()),
+      size_(records.items_.size()),
       directory_(records.directory_),
-      position_(position) {
+      position_(at.items) {
   using namespace record_format;
-  const std::uint8_t flags = bytes_[position_++];
+  const std::uint8_t* const header = records.headers_.data();
+  std::uint32_t end = at.header;
+  const std::uint8_t flags = header[end++];
   header_.kind = static_cast<line_kind>(flags & 3);
   header_.equ_line = (flags & equ_flag) != 0;
   if ((flags & label_flag) != 0) {
-    const std::uint8_t label = bytes_[position_++];
+    const std::uint8_t label = header[end++];
     header_.label = static_cast<first_pass_label>(label & 7);
     header_.label_length = static_cast<std::uint8_t>(label >> 3);
   }
   if ((flags & instruction_flag) != 0) {
-    const auto number = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
+    const auto number = static_cast<std::uint16_t>(header[end] | header[end + 1] << 8);
     header_.instruction = &directory_.numbered(number);
-    position_ += 2;
+    end += 2;
   }
   header_.bounded_data = (flags & bounded_flag) != 0;
   if ((flags & scope_flag) != 0) {
     header_.has_scope = true;
     header_.scope_line = 0;
     for (unsigned shift = 0; shift < 32; shift += 8)
-      header_.scope_line |= std::uint32_t{bytes_[position_++]} << shift;
+      header_.scope_line |= std::uint32_t{header[end++]} << shift;
   }
+  header_end_ = end;
   items_left_ = (flags & items_flag) != 0;
 }
 

@@ -171,7 +171,7 @@ void assembly_run::run_pass_4() {
   line_count_ = 0;
   encoder_.set_settlement(settlement_);
   std::uint16_t location_counter = 0;
-  std::uint32_t record = 0;
+  line_records::position record;
   for (std::uint32_t line = 0; line < lines_.size(); ++line) {
     line_records::reader reader(records_, record);
     consume_final_pass_line(

@@ -24,6 +24,7 @@ first_pass_label first_pass_status(labels_handler::label_status status) {
 // the innermost on top. An empty file has one empty line.
 void assembly_run::run_pass_1() {
   std::uint16_t location_counter = 0;
+  records_.lend_items(parser_.line().items);
   files_.push_back({line_table::cursor(lines_, 0), 0, main_identity_});
   while (!files_.empty()) {
     if (files_.back().cursor.at_end()) {
@@ -33,6 +34,7 @@ void assembly_run::run_pass_1() {
     }
     first_pass_line(files_.back().cursor.next(), location_counter);
   }
+  records_.take_items(parser_.line().items);
 }
 
 void assembly_run::first_pass_line(std::uint32_t line, std::uint16_t& location_counter) {
