@@ -119,8 +119,9 @@ void record_writer::set_failure(std::size_t field, line_error failure) {
   bytes_[field + 2] = static_cast<std::uint8_t>(code_of(failure));
 }
 
-// The use, a byte for the shape (valid, sign and operation, or the shape's error), the terms:
-// composed apart and appended at once, not a byte at a time.
+// The use, a byte for the shape (valid, sign and operation, or the shape's error), the terms (in
+// the machine's byte order: the records never leave the run): composed apart and appended at once,
+// not a byte at a time.
 void record_writer::value(value_use use, const parsed_expression& expression) {
   std::uint8_t item[11] = {value_tag, static_cast<std::uint8_t>(use)};
   if (!expression.shape_valid) {
@@ -133,8 +134,8 @@ void record_writer::value(value_use use, const parsed_expression& expression) {
   std::size_t size = 3;
   for (const expression_term* term : {&expression.first, &expression.second}) {
     const std::uint32_t bits = packed(*term);
-    for (unsigned shift = 0; shift < 32; shift += 8)
-      item[size++] = static_cast<std::uint8_t>(bits >> shift);
+    std::memcpy(item + size, &bits, sizeof bits);
+    size += sizeof bits;
     if (operation == 0) break;
   }
   bytes_.insert(bytes_.end(), item, item + size);

@@ -2,6 +2,8 @@
 // header and one for each item cost more (callgrind, typical: 238.7 M -> 233.4 M instructions).
 #pragma once
 
+#include <cstring>
+
 #include "parse/Line_record.h"
 #include "parse/Record_format.h"
 
@@ -47,9 +49,9 @@ inline bool line_records::reader::next(record_item& item) {
     return true;
   }
   const auto term = [&] {
-    std::uint32_t bits = 0;
-    for (unsigned shift = 0; shift < 32; shift += 8)
-      bits |= std::uint32_t{bytes_[position_++]} << shift;
+    std::uint32_t bits;
+    std::memcpy(&bits, bytes_ + position_, sizeof bits);
+    position_ += sizeof bits;
     return unpacked(bits);
   };
   switch (tag) {
