@@ -47,9 +47,12 @@ const line_result& line_encoder::encode(line_records::reader& record, std::strin
     const std::string_view owner = lines_.text(header_.scope_line, scope_text_);
     scope_.assign(owner.substr(0, std::min(owner.find(' '), longest_label)));
   }
-  result_.label = header_.label == first_pass_label::added ? label_name() : std::string_view();
+  result_.label = {};
   // The label is entered before anything else on its line is read.
   switch (header_.label) {
+    case first_pass_label::added:
+      result_.label = label_name();
+      break;
     case first_pass_label::already_defined:
       error(line_error::label_defined_twice);
       break;
