@@ -60,27 +60,33 @@ struct operand_shape {
   bool comma_repeated = false;
 };
 
+// What each character is to the shape: refused, any other operand character, or the one of
+// "(", ")" and "," whose first place the shape keeps.
+enum character_kind : std::uint8_t { refused, plain, opening, closing, comma_mark };
+
 operand_shape shape_of(std::string_view operand) {
-  static constexpr auto allowed = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = is_operand_character(static_cast<char>(c));
+  static constexpr auto kinds = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[c] = c == '('                                     ? opening
+                 : c == ')'                                   ? closing
+                 : c == ','                                   ? comma_mark
+                 : is_operand_character(static_cast<char>(c)) ? plain
+                                                              : refused;
     return table;
   }();
   operand_shape shape;
   for (std::size_t i = 0; i < operand.size(); ++i) {
-    const char c = operand[i];
-    if (!allowed[static_cast<unsigned char>(c)]) {
+    const std::uint8_t kind = kinds[static_cast<unsigned char>(operand[i])];
+    if (kind == plain) continue;
+    if (kind == refused) {
       shape.valid_characters = false;
       return shape;
     }
-    std::size_t* first = c == '('   ? &shape.open
-                         : c == ')' ? &shape.close
-                         : c == ',' ? &shape.comma
-                                    : nullptr;
-    if (first == nullptr) continue;
-    if (*first == npos)
-      *first = i;
-    else if (c == ',')
+    std::size_t& first = kind == opening ? shape.open : kind == closing ? shape.close : shape.comma;
+    if (first == npos)
+      first = i;
+    else if (kind == comma_mark)
       shape.comma_repeated = true;
     else
       shape.parenthesis_repeated = true;
