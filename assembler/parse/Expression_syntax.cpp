@@ -38,13 +38,14 @@ expression_term decimal(std::string_view digits) {
 
 // The digits after "#"; none is 0 (a first term straight before its operator, as in "#+1").
 expression_term hexadecimal(std::string_view digits) {
-  for (const char c : digits)
-    if (!is_digit(c) && !(c >= 'A' && c <= 'F'))
-      return invalid(line_error::illegal_hexadecimal_digit);
+  std::uint32_t value = 0;  // wraps harmlessly for more than five digits, refused below
+  for (const char c : digits) {
+    const bool digit = is_digit(c);
+    if (!digit && !(c >= 'A' && c <= 'F')) return invalid(line_error::illegal_hexadecimal_digit);
+    value = value * 16 + static_cast<std::uint32_t>(digit ? c - '0' : c - 'A' + 10);
+  }
   if (digits.size() > 5) return invalid(line_error::value_out_of_range);
-  std::int32_t value = 0;
-  for (const char c : digits) value = value * 16 + (is_digit(c) ? c - '0' : c - 'A' + 10);
-  return number(value);
+  return number(static_cast<std::int32_t>(value));
 }
 
 expression_term label(std::string_view line, std::string_view name) {
@@ -73,37 +74,35 @@ expression_term term_of(std::string_view line, std::string_view text) {
   return invalid(line_error::illegal_character_in_operand);
 }
 
-parsed_expression shape_error(line_error error) {
-  parsed_expression expression;
-  expression.shape_valid = false;
-  expression.shape_error = error;
-  return expression;
-}
-
 }  // namespace
 
+// Every path returns the one object, so it is built in the caller's place and never copied.
 parsed_expression parse_expression(std::string_view line, std::string_view text) {
-  const auto not_valid = [] { return shape_error(line_error::expression_not_valid); };
+  parsed_expression expression;
+  expression.shape_valid = false;
   const std::size_t n = text.size();
-  if (n == 0 || (n == 1 && text[0] == '#')) return not_valid();
+  if (n == 0 || (n == 1 && text[0] == '#')) return expression;
   const std::size_t sign = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (sign == 1 && (n == 1 || (n == 2 && text[1] == '#'))) return not_valid();
+  if (sign == 1 && (n == 1 || (n == 2 && text[1] == '#'))) return expression;
   // The operator is the one "+" or "-" after the sign: two of them, alike or not, are no
   // expression, nor is an operator with nothing or a bare "#" after it.
   std::size_t op = std::string_view::npos;
   if (n > sign + 1) {
     for (std::size_t i = sign; i < n; ++i) {
       if (text[i] != '+' && text[i] != '-') continue;
-      if (op != std::string_view::npos) return not_valid();
+      if (op != std::string_view::npos) return expression;
       op = i;
     }
     if (op != std::string_view::npos && (op + 1 == n || (op + 2 == n && text[op + 1] == '#')))
-      return not_valid();
+      return expression;
   }
   const std::string_view first = text.substr(sign, op == std::string_view::npos ? op : op - sign);
   // An operator straight after the sign: the term starts with an illegal character.
-  if (first.empty()) return shape_error(line_error::illegal_character_in_operand);
-  parsed_expression expression;
+  if (first.empty()) {
+    expression.shape_error = line_error::illegal_character_in_operand;
+    return expression;
+  }
+  expression.shape_valid = true;
   expression.negative = sign == 1 && text[0] == '-';
   expression.first = term_of(line, first);
   if (op != std::string_view::npos) {
