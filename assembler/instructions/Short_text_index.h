@@ -20,10 +20,12 @@ class short_text_index {
  public:
   static constexpr std::size_t longest = 16;
 
-  // Room for `count` texts, set once before the first insert.
+  // Room for `count` texts, set once before the first insert. At most a quarter of the slots
+  // is taken, so a miss (most operand patterns the parser tries are) mostly ends at its first
+  // slot (callgrind, typical: against half the slots 104.81 M -> 104.21 M instructions).
   void size_for(std::size_t count) {
     keys_.reserve(count);
-    const std::size_t slot_count = std::max<std::size_t>(4, std::bit_ceil(count * 2));
+    const std::size_t slot_count = std::max<std::size_t>(4, std::bit_ceil(count * 4));
     slots_.assign(slot_count, 0);
     shift_ = 64 - std::countr_zero(slot_count);
   }
