@@ -63,6 +63,11 @@ TEST_F(ExpressionTest, FinalPassValuesAndErrors) {
       {"1048576", 0, false, {27}},
       {"99999999999", 0, false, {27}},
       {"#100000", 0, false, {27}},
+      // A long number's wrong digit is told before its length, however late it comes.
+      {"#12345678G", 0, false, {22}},
+      {"#FFFFFFFFF", 0, false, {27}},
+      {"#00000F", 0, false, {27}},
+      {"#0000F", 15, true, {}},
       {"#ff", 0, false, {22}},
       {"12A", 0, false, {21}},
       {"1+12A", 0, false, {21}},
