@@ -295,14 +295,15 @@ void line_parser::match_general_with_comma(std::string_view operand, bool parent
                   value_use::operand_word);
     return;
   }
-  if (keyword_present(relative_conditions, destination)) {  // G7
-    if (const auto* found = find_pattern(make_pattern({destination, ",^^"}))) {
-      operand_value(found, source, value_use::relative_target);
-      return;
+  // The relative conditions are among the absolute ones.
+  if (keyword_present(absolute_conditions, destination)) {
+    if (keyword_present(relative_conditions, destination)) {  // G7
+      if (const auto* found = find_pattern(make_pattern({destination, ",^^"}))) {
+        operand_value(found, source, value_use::relative_target);
+        return;
+      }
     }
-  }
-  if (keyword_present(absolute_conditions, destination)) {  // G8
-    if (const auto* found = find_pattern(make_pattern({destination, ",&&&&"}))) {
+    if (const auto* found = find_pattern(make_pattern({destination, ",&&&&"}))) {  // G8
       operand_value(found, source, value_use::operand_word);
       return;
     }
