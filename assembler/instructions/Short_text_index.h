@@ -22,7 +22,7 @@ class short_text_index {
 
   // Room for `count` texts, set once before the first insert. At most a quarter of the slots
   // is taken, so a miss (most operand patterns the parser tries are) mostly ends at its first
-  // slot (callgrind, typical: against half the slots 104.81 M -> 104.21 M instructions).
+  // slot (callgrind, typical: 0.6 M instructions fewer than with half the slots taken).
   void size_for(std::size_t count) {
     keys_.reserve(count);
     const std::size_t slot_count = std::max<std::size_t>(4, std::bit_ceil(count * 4));
