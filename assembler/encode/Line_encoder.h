@@ -37,7 +37,9 @@ class line_encoder {
   void binary(const record_item& item);
   // A value that sizes the line (DEFS's count, INCB's offset and length), as the first pass had it.
   std::int64_t sizing_value(std::span<const std::uint8_t> tokens);
-  void place(const std::uint8_t* bytes, std::size_t count);
+  // Inlined where it is used: nearly every line places bytes (callgrind, typical: 203.5 M ->
+  // 201.5 M instructions).
+  [[gnu::always_inline]] inline void place(const std::uint8_t* bytes, std::size_t count);
   // The rules of the line's expressions, and its label's name (qualified, for a local label).
   evaluation_rules rules() const;
   // The line's label; a local one by its full name (valid until the next line is encoded).
