@@ -29,7 +29,9 @@ class line_encoder {
                             std::uint16_t& location_counter);
 
  private:
-  void value(const record_item& item);
+  // Inlined into encode: half the lines hold a value (callgrind, typical: 201.5 M
+  // -> 200.3 M instructions).
+  [[gnu::always_inline]] inline void value(const record_item& item);
   void directive_value(value_use use, const expression_value& value);
   void equ_value(std::int64_t value);
   void include(const record_item& item);
