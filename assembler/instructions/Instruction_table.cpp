@@ -39,11 +39,6 @@ void instruction_directory::index_mnemonics() {
       mnemonic_index_.insert(groups[g][i].mnemonic, {g, static_cast<std::uint8_t>(i)});
 }
 
-const instruction_class_base& instruction_directory::numbered(std::uint16_t number) const {
-  return std::visit([](const auto& object) -> const instruction_class_base& { return object; },
-                    objects_[number]);
-}
-
 std::uint16_t first_two_bytes(const instruction_class_base& instruction) {
   return static_cast<std::uint16_t>(instruction.first_byte * 256 + instruction.fixed_second_byte());
 }

@@ -105,7 +105,10 @@ class instruction_directory {
     return static_cast<std::uint16_t>(static_cast<std::size_t>(offset) /
                                       sizeof(instruction_object));
   }
-  const instruction_class_base& numbered(std::uint16_t number) const;
+  const instruction_class_base& numbered(std::uint16_t number) const {
+    return std::visit([](const auto& object) -> const instruction_class_base& { return object; },
+                      objects_[number]);
+  }
 
   std::array<directory_group, group_count> groups;
 
