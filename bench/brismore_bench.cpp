@@ -211,13 +211,12 @@ void bm_encode_line(benchmark::State& state, std::string_view text) {
   line_records records(directory());
   records.lend_items(parser.line().items);
   parsed_line& parsed = parser.parse(text);
+  if (!parsed.label.empty())
+    parsed.header.label = labels.define_label(parsed.label, 0x8010) == labels_handler::label_added
+                              ? first_pass_label::added
+                              : first_pass_label::already_defined;
   const line_records::position record = records.append(parsed.header, parsed.items);
   records.take_items(parsed.items);
-  if (!parsed.label.empty())
-    records.set_label(record,
-                      labels.define_label(parsed.label, 0x8010) == labels_handler::label_added
-                          ? first_pass_label::added
-                          : first_pass_label::already_defined);
   const line_table lines;  // the lines' files, of which INCB's bytes come: none here
   line_encoder encoder(labels, lines);
   bool errors = false;

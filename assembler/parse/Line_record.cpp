@@ -51,11 +51,6 @@ line_records::position line_records::append(const record_header& header, record_
   return start;
 }
 
-void line_records::set_label(position record, first_pass_label status) {
-  std::uint8_t& label = headers_[record.header + 1];
-  label = label_byte(status, static_cast<std::uint8_t>(label >> 3));
-}
-
 void record_writer::error(line_error code) {
   put(static_cast<std::uint8_t>(error_flag | code_of(code)));
 }

@@ -159,8 +159,6 @@ class line_records {
   // Stores the header of the record whose items `items` has just written, and ends them; returns
   // where the record starts.
   position append(const record_header& header, record_writer& items);
-  // Enters the label status the first pass found (the record has a label).
-  void set_label(position record, first_pass_label status);
 
   // Reading: the record at `at`, its items one by one.
   class reader {
